@@ -1,0 +1,83 @@
+#include "ui/bitmap.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ui/resources.h"
+
+namespace ui {
+
+Bitmap::Bitmap(int w, int h, Color fill) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * h, fill.pixel()) {
+  buildRuns();
+}
+
+namespace {
+std::uint32_t le32(const unsigned char* p) {
+  return p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
+}
+std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+}  // namespace
+
+Bitmap Bitmap::fromBmp(const unsigned char* data, std::size_t size) {
+  if (size < 54 || data[0] != 'B' || data[1] != 'M') throw std::runtime_error("not a BMP file");
+  const std::uint32_t offset = le32(data + 10);
+  const std::int32_t w = static_cast<std::int32_t>(le32(data + 18));
+  std::int32_t h = static_cast<std::int32_t>(le32(data + 22));
+  const bool bottomUp = h > 0;
+  if (h < 0) h = -h;
+  if (le16(data + 26) != 1 || le16(data + 28) != 24 || le32(data + 30) != 0)
+    throw std::runtime_error("only uncompressed 24-bit BMP files are supported");
+  if (w <= 0 || h <= 0 || w > 16384 || h > 16384) throw std::runtime_error("bad BMP size");
+  const std::size_t rowBytes = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
+  if (offset > size || rowBytes * static_cast<std::size_t>(h) > size - offset)
+    throw std::runtime_error("truncated BMP file");
+  Bitmap b;
+  b.w_ = w;
+  b.h_ = h;
+  b.px_.resize(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* src = data + offset + rowBytes * static_cast<std::size_t>(bottomUp ? h - 1 - y : y);
+    std::uint32_t* dst = &b.px_[static_cast<std::size_t>(y) * w];
+    for (int x = 0; x < w; ++x) dst[x] = (std::uint32_t{src[3 * x + 2]} << 16) | (std::uint32_t{src[3 * x + 1]} << 8) | src[3 * x];
+  }
+  b.buildRuns();
+  return b;
+}
+
+const Bitmap& Bitmap::resource(std::string_view name) {
+  // Decoded once on first use and kept for the program's life.
+  static std::map<std::string, std::unique_ptr<Bitmap>, std::less<>> cache;
+  if (auto it = cache.find(name); it != cache.end()) return *it->second;
+  const Resource* res = findResource(name);
+  if (!res) throw std::runtime_error("no built-in picture named " + std::string(name));
+  auto bmp = std::make_unique<Bitmap>(fromBmp(res->data, res->size));
+  return *cache.emplace(std::string(name), std::move(bmp)).first->second;
+}
+
+void Bitmap::buildRuns() {
+  runs_.assign(static_cast<std::size_t>(h_), {});
+  if (empty()) return;
+  const std::uint32_t key = keyPixel();
+  for (int y = 0; y < h_; ++y) {
+    const std::uint32_t* r = row(y);
+    for (int x = 0; x < w_;) {
+      if (r[x] == key) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < w_ && r[end] != key) ++end;
+      runs_[static_cast<std::size_t>(y)].push_back({x, end - x});
+      x = end;
+    }
+  }
+}
+
+const Resource* findResource(std::string_view name) {
+  for (std::size_t i = 0; i < kResourceCount; ++i)
+    if (name == kResources[i].name) return &kResources[i];
+  return nullptr;
+}
+
+}  // namespace ui

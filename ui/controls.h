@@ -1,0 +1,223 @@
+// The elements of a window: the Control base (place, size, visibility,
+// pointer shape, click handler, repainting on change), the Container that
+// elements lie on (a window or a group box), and the element kinds: picture
+// (TImage), text label (TLabel), push button (TButton), group box (TGroupBox)
+// and the invisible timer (TTimer).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/bitmap.h"
+#include "ui/font.h"
+#include "ui/geometry.h"
+#include "ui/property.h"
+
+namespace ui {
+
+class Application;
+class Container;
+class Form;
+class Painter;
+
+enum class Pointer { Default, Arrow, Cross, Hand };
+
+class Object {
+ public:
+  virtual ~Object() = default;
+};
+
+using NotifyEvent = std::function<void(Object* Sender)>;
+
+class Control : public Object {
+ public:
+  explicit Control(Container* parent);
+  ~Control() override;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  Property<int, Control> Left, Top, Width, Height;
+  Property<bool, Control> Visible;
+  Pointer Cursor = Pointer::Default;
+  NotifyEvent OnClick;
+
+  void SetBounds(int left, int top, int width, int height);
+  Rect boundsRect() const { return {Left, Top, Width, Height}; }
+  Container* parent() const { return parent_; }
+  Form* form() const;
+  // Box in the form's client coordinates, scroll offset included.
+  Rect formRect() const;
+  // Shown, and every container it lies on shown too.
+  bool showing() const;
+  // The part of the box that can be seen: cut by the group boxes it lies on
+  // and by the window's view, in client coordinates.
+  Rect clipRect() const;
+
+  virtual void paint(Painter& p) const = 0;
+  virtual bool isButton() const { return false; }
+  virtual bool isPicture() const { return false; }
+  virtual bool isTabStop() const { return false; }
+  virtual Container* asContainer() { return nullptr; }
+
+  // Mouse and key hooks; the form routes them (buttons use them).
+  virtual void mouseDown(int /*x*/, int /*y*/) {}
+  virtual void mouseMoveCaptured(bool /*inside*/) {}
+  virtual void mouseUpCaptured() {}
+  virtual void focusChanged() {}
+
+ protected:
+  // Marks the element's whole box to be painted again.
+  void invalidate() const;
+  // Changes the box, marking the old and the new place for repainting.
+  void changeBounds(const Rect& r);
+  // Called after the box changed (labels size themselves again).
+  virtual void boundsChanged() {}
+
+ private:
+  void setLeft(const int& v) { changeBounds({v, Top, Width, Height}); }
+  void setTop(const int& v) { changeBounds({Left, v, Width, Height}); }
+  void setWidth(const int& v) { changeBounds({Left, Top, v, Height}); }
+  void setHeight(const int& v) { changeBounds({Left, Top, Width, v}); }
+  void setVisible(const bool& v);
+
+  Container* parent_;
+};
+
+// What elements lie on: the window itself or a group box. Owns its
+// elements, in creation order, which is their stacking order.
+class Container {
+ public:
+  virtual ~Container();
+  const std::vector<Control*>& controls() const { return order_; }
+  virtual Color containerColor() const = 0;
+  virtual const Font& containerFont() const = 0;
+  virtual Form* containerForm() = 0;
+  // Where the container's (0, 0) lies in the form's client coordinates.
+  virtual Point containerOrigin() const = 0;
+  virtual bool containerShowing() const = 0;
+  // What of the container's area can be seen, in client coordinates.
+  virtual Rect containerClip() const = 0;
+
+ private:
+  friend class Control;
+  std::vector<std::unique_ptr<Control>> owned_;
+  std::vector<Control*> order_;
+};
+
+class Image : public Control {
+ public:
+  explicit Image(Container* parent);
+  Property<const Bitmap*, Image> Picture;
+  Property<bool, Image> Transparent;
+  void paint(Painter& p) const override;
+  bool isPicture() const override { return true; }
+
+ private:
+  void setPicture(const Bitmap* const& b);
+  void setTransparent(const bool& t);
+};
+
+class Label : public Control {
+ public:
+  explicit Label(Container* parent);
+  Property<std::string, Label> Caption;
+  Property<ui::Color, Label> Color;  // setting it ends ParentColor
+  Property<ui::Font, Label> Font;  // setting it ends ParentFont
+  Property<bool, Label> Transparent;
+  bool ParentColor = true;
+  bool ParentFont = true;
+  bool AutoSize = true;
+
+  ui::Color backgroundColor() const;
+  const ui::Font& effectiveFont() const;
+  void paint(Painter& p) const override;
+  // Sets the box to the text's extent, keeping left and top.
+  void adjustSize();
+
+ protected:
+  void boundsChanged() override { adjustSize(); }
+
+ private:
+  void setCaption(const std::string& s);
+  void setColor(const ui::Color& c);
+  void setFont(const ui::Font& f);
+  void setTransparent(const bool& t);
+};
+
+class Button : public Control {
+ public:
+  explicit Button(Container* parent);
+  Property<std::string, Button> Caption;
+  int TabOrder = 0;
+  bool TabStop = true;
+
+  void paint(Painter& p) const override;
+  bool isButton() const override { return true; }
+  bool isTabStop() const override { return TabStop && Visible; }
+  bool pressedLook() const { return down_ && (mouseInside_ || keyDown_); }
+
+  void mouseDown(int x, int y) override;
+  void mouseMoveCaptured(bool inside) override;
+  void mouseUpCaptured() override;
+  void focusChanged() override { invalidate(); }
+  // Space pressed and released on the focused button.
+  void keyPress(bool down);
+  void setDownLook(bool down, bool inside);
+
+ private:
+  void setCaption(const std::string& s);
+  bool down_ = false, mouseInside_ = false, keyDown_ = false;
+};
+
+class GroupBox : public Control, public Container {
+ public:
+  explicit GroupBox(Container* parent);
+  Property<std::string, GroupBox> Caption;
+  Property<ui::Color, GroupBox> Color;
+  ui::Font Font;
+  bool ParentFont = true;
+
+  void paint(Painter& p) const override;
+  Container* asContainer() override { return this; }
+  ui::Color containerColor() const override { return Color; }
+  const ui::Font& containerFont() const override;
+  Form* containerForm() override { return form(); }
+  Point containerOrigin() const override;
+  bool containerShowing() const override { return showing(); }
+  Rect containerClip() const override { return clipRect(); }
+
+ private:
+  void setCaption(const std::string& s);
+  void setColor(const ui::Color& c);
+};
+
+// A timer of a window: while enabled it ticks once per interval through the
+// event loop. Enabling a stopped timer starts its interval afresh; enabling a
+// running one changes nothing; changing the interval of a running timer
+// restarts it. Starting throws ui::Error when the timer service is full.
+class Timer : public Object {
+ public:
+  explicit Timer(Form* owner, bool enabled = true, int interval = 1000);
+  ~Timer() override;
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+
+  Property<bool, Timer> Enabled;
+  Property<int, Timer> Interval;  // milliseconds
+  NotifyEvent OnTimer;
+
+  // Scheduling state, kept by the application's timer service.
+  std::int64_t due = 0;  // microseconds, while running
+  bool running = false;
+  std::uint64_t order = 0;  // creation order, breaks ties between due times
+
+ private:
+  void setEnabled(const bool& e);
+  void setInterval(const int& ms);
+  Application& app_;
+};
+
+}  // namespace ui

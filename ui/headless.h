@@ -1,0 +1,43 @@
+// The headless window system: forms live in memory, their pixel buffers are
+// the screen, and time is whatever the caller says. Tests and the replay tool
+// run the real program on it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/application.h"
+#include "ui/host.h"
+
+namespace ui {
+
+class HeadlessHost : public Host {
+ public:
+  // A classic desktop's sizeable frame with a title bar.
+  static constexpr FrameExtents kFrame{4, 23, 4, 4};
+
+  void showWindow(Form& form) override;
+  void hideWindow(Form& form) override;
+  void present(Form& form, const std::vector<Rect>& rects) override;
+  void setPointer(Pointer shape) override { pointer = shape; }
+  FrameExtents frameExtents(const Form&) const override { return kFrame; }
+  void reportError(const std::string& message) override { errors.push_back(message); }
+  void runLoop(Application&) override {}
+
+  // Shown windows, back to front.
+  std::vector<Form*> stacking;
+  Pointer pointer = Pointer::Arrow;
+  std::vector<std::string> errors;
+  // Every rectangle handed over for presenting, and how many hand-overs.
+  std::vector<Rect> presented;
+  int presents = 0;
+};
+
+inline constexpr std::int64_t ms(std::int64_t v) { return v * 1000; }
+
+// A press and release of the left button at client pixel (x, y), both at
+// the application's current time, followed by a repaint.
+void click(Application& app, Form& form, int x, int y);
+
+}  // namespace ui
