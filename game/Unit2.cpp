@@ -112,8 +112,8 @@ void TForm2::Timer1Timer(ui::Object*) {
   if (Catches >= 1 && Catches <= 7)
     for (int n = 0; n < Catches; ++n) tally[n]->Visible = true;
   if (Catches >= 8) {
-    Label1->Caption = "Výborně! Jste vhodným dodavatelem školní jídelny!" + std::to_string(10 - LostChances + Catches) +
-                      " b.!";
+    Label1->Caption =
+        "Výborně! Jste vhodným dodavatelem školní jídelny!" + std::to_string(10 - LostChances + Catches) + " b.!";
     Timer1->Enabled = false;
     Timer5->Enabled = false;
     Timer9->Enabled = false;

@@ -15,29 +15,29 @@ class TForm2 : public ui::Form {
  public:
   explicit TForm2(ui::Application& app);
 
-  ui::Image* Image1;   // backdrop
-  ui::Label* Label1;   // message label
-  ui::Image* Image2;   // lane 1 runner
-  ui::Image* Image3;   // lane 2 runner
-  ui::Image* Image4;   // lane 1 escape marker
-  ui::Image* Image5;   // tally icons 1 to 7
+  ui::Image* Image1;  // backdrop
+  ui::Label* Label1;  // message label
+  ui::Image* Image2;  // lane 1 runner
+  ui::Image* Image3;  // lane 2 runner
+  ui::Image* Image4;  // lane 1 escape marker
+  ui::Image* Image5;  // tally icons 1 to 7
   ui::Image* Image6;
   ui::Image* Image7;
   ui::Image* Image8;
   ui::Image* Image9;
   ui::Image* Image10;
   ui::Image* Image11;
-  ui::Image* Image12;  // lane 1 catch marker
-  ui::Label* Label2;   // chance label
-  ui::Image* Image13;  // lane 2 escape marker
-  ui::Image* Image14;  // lane 2 catch marker
-  ui::Image* Image15;  // lane 3 runner
-  ui::Image* Image16;  // lane 4 runner
-  ui::Image* Image17;  // lane 3 escape marker
-  ui::Image* Image18;  // lane 3 catch marker
-  ui::Image* Image19;  // lane 4 catch marker
-  ui::Image* Image20;  // lane 4 escape marker
-  ui::Image* Image21;  // end picture
+  ui::Image* Image12;   // lane 1 catch marker
+  ui::Label* Label2;    // chance label
+  ui::Image* Image13;   // lane 2 escape marker
+  ui::Image* Image14;   // lane 2 catch marker
+  ui::Image* Image15;   // lane 3 runner
+  ui::Image* Image16;   // lane 4 runner
+  ui::Image* Image17;   // lane 3 escape marker
+  ui::Image* Image18;   // lane 3 catch marker
+  ui::Image* Image19;   // lane 4 catch marker
+  ui::Image* Image20;   // lane 4 escape marker
+  ui::Image* Image21;   // end picture
   ui::Button* Button5;  // "Konec"
   ui::Button* Button1;  // "Znovu"
 

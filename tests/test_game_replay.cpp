@@ -74,7 +74,9 @@ TEST_P(ReplayTable, OutputMatchesExpected) {
 INSTANTIATE_TEST_SUITE_P(Scripts, ReplayTable, ::testing::ValuesIn(scripts()),
                          [](const ::testing::TestParamInfo<fs::path>& info) {
                            std::string n = info.param.stem().string();
-                           std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                           std::replace_if(
+                               n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                               '_');
                            return n;
                          });
 

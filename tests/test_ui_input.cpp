@@ -41,7 +41,7 @@ struct Scene {
     form->ClientHeight = 100;
     low = image("low", 0, 0, 50, 30);
     high = image("high", 0, 20, 50, 30);  // rows 20 to 29 overlap `low`
-    marker = new ui::Image(form);        // no handler: takes presses to no effect
+    marker = new ui::Image(form);         // no handler: takes presses to no effect
     marker->SetBounds(40, 20, 20, 20);
     label = new ui::Label(form);
     label->SetBounds(100, 0, 0, 0);
@@ -70,16 +70,15 @@ struct InputFixture : ::testing::Test, Scene {};
 
 TEST_F(InputFixture, PressReachesTheTopmostShownElementWhoseBoxHoldsThePoint) {
   const std::pair<std::pair<int, int>, ui::Control*> cases[] = {
-      {{5, 5}, low},      // a see-through pixel of the picture still counts
-      {{25, 5}, low},     // a drawn pixel
-      {{45, 5}, low},     // beyond the bitmap, inside the box
-      {{10, 25}, high},   // the later of two overlapping pictures
-      {{45, 25}, marker}, // an element without handler takes it
+      {{5, 5}, low},         // a see-through pixel of the picture still counts
+      {{25, 5}, low},        // a drawn pixel
+      {{45, 5}, low},        // beyond the bitmap, inside the box
+      {{10, 25}, high},      // the later of two overlapping pictures
+      {{45, 25}, marker},    // an element without handler takes it
       {{110, 50}, nullptr},  // a hidden element takes nothing
-      {{40, 70}, b2},     // shared column: the later button
-      {{20, 75}, b1},     // buttons lie above later pictures
-      {{90, 80}, late},
-      {{199, 99}, nullptr},
+      {{40, 70}, b2},        // shared column: the later button
+      {{20, 75}, b1},        // buttons lie above later pictures
+      {{90, 80}, late},     {{199, 99}, nullptr},
   };
   for (const auto& [p, want] : cases) EXPECT_EQ(form->controlAt(p.first, p.second), want) << p.first << "," << p.second;
   // The label, empty, still has a box of one space.
@@ -111,8 +110,8 @@ TEST_F(InputFixture, ClickRunsWhenReleaseLiesInTheBoxWhereItStandsNow) {
 }
 
 TEST_F(InputFixture, CaptureKeepsTheMouseFromOtherElements) {
-  app.mouseDown(*form, 10, 5);   // on `low`
-  app.mouseUp(*form, 10, 35);    // over `high`, which never saw the press
+  app.mouseDown(*form, 10, 5);  // on `low`
+  app.mouseUp(*form, 10, 35);   // over `high`, which never saw the press
   EXPECT_TRUE(clicks.empty());
   // The pressed button clicks only when released over it.
   app.mouseDown(*form, 10, 70);
@@ -152,8 +151,8 @@ TEST_F(InputFixture, PointerShapeIsThatOfTheElementAPressWouldReach) {
   struct Case {
     int x, y;
     ui::Pointer shape;
-  } cases[] = {{5, 5, ui::Pointer::Cross},   {45, 25, ui::Pointer::Arrow}, {150, 10, ui::Pointer::Arrow},
-               {20, 70, ui::Pointer::Hand},  {10, 25, ui::Pointer::Cross}, {90, 90, ui::Pointer::Arrow}};
+  } cases[] = {{5, 5, ui::Pointer::Cross},  {45, 25, ui::Pointer::Arrow}, {150, 10, ui::Pointer::Arrow},
+               {20, 70, ui::Pointer::Hand}, {10, 25, ui::Pointer::Cross}, {90, 90, ui::Pointer::Arrow}};
   for (const auto& c : cases) {
     app.mouseMove(*form, c.x, c.y);
     EXPECT_EQ(host.pointer, c.shape) << c.x << "," << c.y;
@@ -171,8 +170,9 @@ TEST_F(InputFixture, KeyboardFocusMovesAmongButtonsInTabOrder) {
     ui::Key key;
     bool shift;
     ui::Button* expected;
-  } steps[] = {{ui::Key::Tab, false, b2},  {ui::Key::Tab, false, b1},  {ui::Key::Tab, true, b2}, {ui::Key::Right, false, b1},
-               {ui::Key::Down, false, b2}, {ui::Key::Left, false, b1}, {ui::Key::Up, false, b2}};
+  } steps[] = {{ui::Key::Tab, false, b2},   {ui::Key::Tab, false, b1},  {ui::Key::Tab, true, b2},
+               {ui::Key::Right, false, b1}, {ui::Key::Down, false, b2}, {ui::Key::Left, false, b1},
+               {ui::Key::Up, false, b2}};
   for (const auto& s : steps) {
     app.keyDown(*form, s.key, s.shift);
     app.keyUp(*form, s.key);

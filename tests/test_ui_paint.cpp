@@ -211,7 +211,9 @@ TEST_F(PaintFixture, AutoScrollShowsScrollBarsWhenTheContentDoesNotFit) {
 }
 
 TEST(Bitmaps, DecodeAndRejectMalformedFiles) {
-  auto good = bmpFile(3, 2, [](int x, int y) { return ui::Color{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7}; });
+  auto good = bmpFile(3, 2, [](int x, int y) {
+    return ui::Color{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7};
+  });
   const ui::Bitmap b = ui::Bitmap::fromBmp(good.data(), good.size());
   EXPECT_EQ(b.width(), 3);
   EXPECT_EQ(b.height(), 2);
@@ -221,12 +223,9 @@ TEST(Bitmaps, DecodeAndRejectMalformedFiles) {
     const char* name;
     std::function<void(std::vector<unsigned char>&)> spoil;
   } cases[] = {
-      {"truncated", [](auto& v) { v.resize(v.size() - 1); }},
-      {"not a BMP", [](auto& v) { v[0] = 'X'; }},
-      {"8 bits per pixel", [](auto& v) { v[28] = 8; }},
-      {"compressed", [](auto& v) { v[30] = 1; }},
-      {"header only", [](auto& v) { v.resize(20); }},
-      {"huge size", [](auto& v) { v[21] = 0x7f; }},
+      {"truncated", [](auto& v) { v.resize(v.size() - 1); }}, {"not a BMP", [](auto& v) { v[0] = 'X'; }},
+      {"8 bits per pixel", [](auto& v) { v[28] = 8; }},       {"compressed", [](auto& v) { v[30] = 1; }},
+      {"header only", [](auto& v) { v.resize(20); }},         {"huge size", [](auto& v) { v[21] = 0x7f; }},
   };
   for (const auto& c : cases) {
     auto bytes = good;

@@ -17,9 +17,7 @@ struct TimerFixture : ::testing::Test {
   ui::Form* form = nullptr;
   std::vector<std::string> log;
 
-  void SetUp() override {
-    app.CreateForm(form);
-  }
+  void SetUp() override { app.CreateForm(form); }
   ui::Timer* make(const std::string& name, int interval, bool enabled = true) {
     auto* t = new ui::Timer(form, enabled, interval);
     t->OnTimer = [this, name](ui::Object*) { log.push_back(name + "@" + std::to_string(app.now() / 1000)); };
@@ -45,7 +43,8 @@ TEST_F(TimerFixture, EnablingAndDisablingFollowTheRules) {
          t->Enabled = true;
        },
        {"a@100", "a@200", "a@350", "a@450", "a@550"}},
-      {"enabling a running timer changes nothing", [](ui::Timer* t) { t->Enabled = true; },
+      {"enabling a running timer changes nothing",
+       [](ui::Timer* t) { t->Enabled = true; },
        {"a@100", "a@200", "a@300", "a@400", "a@500", "a@600"}},
       {"disabling stops every further tick", [](ui::Timer* t) { t->Enabled = false; }, {"a@100", "a@200"}},
       {"a new interval restarts a running timer", [](ui::Timer* t) { t->Interval = 200; }, {"a@100", "a@200", "a@450"}},

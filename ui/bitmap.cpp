@@ -39,7 +39,8 @@ Bitmap Bitmap::fromBmp(const unsigned char* data, std::size_t size) {
   for (int y = 0; y < h; ++y) {
     const unsigned char* src = data + offset + rowBytes * static_cast<std::size_t>(bottomUp ? h - 1 - y : y);
     std::uint32_t* dst = &b.px_[static_cast<std::size_t>(y) * w];
-    for (int x = 0; x < w; ++x) dst[x] = (std::uint32_t{src[3 * x + 2]} << 16) | (std::uint32_t{src[3 * x + 1]} << 8) | src[3 * x];
+    for (int x = 0; x < w; ++x)
+      dst[x] = (std::uint32_t{src[3 * x + 2]} << 16) | (std::uint32_t{src[3 * x + 1]} << 8) | src[3 * x];
   }
   b.buildRuns();
   return b;

@@ -125,7 +125,7 @@ class Label : public Control {
   explicit Label(Container* parent);
   Property<std::string, Label> Caption;
   Property<ui::Color, Label> Color;  // setting it ends ParentColor
-  Property<ui::Font, Label> Font;  // setting it ends ParentFont
+  Property<ui::Font, Label> Font;    // setting it ends ParentFont
   Property<bool, Label> Transparent;
   bool ParentColor = true;
   bool ParentFont = true;

@@ -41,7 +41,8 @@ const GlyphData* Font::glyph(char32_t cp) const {
   const GlyphData* begin = face_->glyphs;
   const GlyphData* end = begin + face_->glyphCount;
   auto find = [&](char32_t c) -> const GlyphData* {
-    const GlyphData* g = std::lower_bound(begin, end, c, [](const GlyphData& gd, char32_t v) { return gd.codepoint < v; });
+    const GlyphData* g =
+        std::lower_bound(begin, end, c, [](const GlyphData& gd, char32_t v) { return gd.codepoint < v; });
     return g != end && g->codepoint == c ? g : nullptr;
   };
   if (const GlyphData* g = find(cp)) return g;

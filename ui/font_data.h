@@ -19,12 +19,12 @@ struct GlyphData {
 };
 
 struct FontData {
-  const char* family;  // the desktop family it stands in for, e.g. "MS Sans Serif"
+  const char* family;       // the desktop family it stands in for, e.g. "MS Sans Serif"
   std::int16_t charHeight;  // character height in pixels, without internal leading
   bool bold;
   bool italic;
-  std::int16_t lineHeight;  // extent of one line of text
-  std::int16_t ascent;      // baseline, from the top of the line
+  std::int16_t lineHeight;          // extent of one line of text
+  std::int16_t ascent;              // baseline, from the top of the line
   std::int16_t underlineOffset;     // top of the underline below the baseline
   std::int16_t underlineThickness;  // in pixels
   const GlyphData* glyphs;          // sorted by codepoint

@@ -317,7 +317,8 @@ void Form::layoutScrollBars(bool& h, bool& v) const {
 Rect Form::viewRect() const {
   bool h, v;
   layoutScrollBars(h, v);
-  return {0, 0, std::max(0, ClientWidth - (v ? kScrollBarSize : 0)), std::max(0, ClientHeight - (h ? kScrollBarSize : 0))};
+  return {0, 0, std::max(0, ClientWidth - (v ? kScrollBarSize : 0)),
+          std::max(0, ClientHeight - (h ? kScrollBarSize : 0))};
 }
 
 Rect Form::hScrollBarRect() const {

@@ -102,8 +102,8 @@ class Form : public Object, public Container {
   Point scrollPos() const { return scroll_; }
   void scrollTo(int x, int y);
   Point contentExtent() const;
-  Rect viewRect() const;          // the client area less the scroll bars
-  Rect hScrollBarRect() const;    // empty when not shown
+  Rect viewRect() const;        // the client area less the scroll bars
+  Rect hScrollBarRect() const;  // empty when not shown
   Rect vScrollBarRect() const;
   static constexpr int kScrollBarSize = 16;
   static constexpr int kScrollLine = 8;
