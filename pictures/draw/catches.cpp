@@ -4,62 +4,32 @@
 #include <cmath>
 #include <vector>
 
+#include "layer.h"
 #include "pictures.h"
 
 namespace art {
-namespace {
-
-// A silhouette layer (as in runners.cpp): shapes drawn into it are painted
-// onto the picture with a fill colour and a one-pixel outline.
-struct Layer {
-  Canvas m;
-  Layer(int w, int h) : m(w, h) {}
-  void ell(int cx, int cy, int rx, int ry) { m.fillEllipse(cx, cy, rx, ry, kBlack); }
-  void poly(const std::vector<Pt>& p) { m.fillPolygon(p, kBlack); }
-  void stroke(const std::vector<Pt>& p, int pen) { m.polyline(p, kBlack, pen); }
-  void hole(int cx, int cy, int rx, int ry) { m.fillEllipse(cx, cy, rx, ry, kWhite); }
-  void limb(Pt a, Pt b, int wa, int wb) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    double len = std::sqrt(dx * dx + dy * dy);
-    if (len < 1) len = 1;
-    const double nx = -dy / len, ny = dx / len;
-    auto off = [&](Pt p, double w, double s) {
-      return Pt{static_cast<int>(std::lround(p.x + s * nx * w / 2.0)), static_cast<int>(std::lround(p.y + s * ny * w / 2.0))};
-    };
-    poly({off(a, wa, 1), off(b, wb, 1), off(b, wb, -1), off(a, wa, -1)});
-  }
-  bool in(int x, int y) const { return !(m.get(x, y) == kWhite); }
-  bool edge(int x, int y) const {
-    return in(x, y) && (!in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1));
-  }
-  void close() {
-    for (int pass = 0; pass < 2; ++pass)
-      for (int y = 0; y < m.height(); ++y)
-        for (int x = 0; x < m.width(); ++x)
-          if (!in(x, y) && ((in(x - 1, y) && in(x + 1, y)) || (in(x, y - 1) && in(x, y + 1)))) m.set(x, y, kBlack);
-  }
-  void paint(Canvas& c, RGB fill, RGB ink) {
-    close();
-    for (int y = 0; y < m.height(); ++y)
-      for (int x = 0; x < m.width(); ++x)
-        if (in(x, y)) c.set(x, y, edge(x, y) ? ink : fill);
-  }
-};
-
-}  // namespace
 
 // Lane 1: a net of straight grey strokes thrown over the orange dog, some
 // running on past it to the lower right.
 Canvas drawCatch1() {
   Canvas c = drawRunner1();
-  struct S { int x0, y0, x1, y1, pen; };
+  struct S {
+    int x0, y0, x1, y1, pen;
+  };
   const S strokes[] = {
       // One way across ...
-      {4, 34, 40, 2, 2}, {12, 58, 70, 4, 2}, {40, 62, 86, 22, 2},
+      {4, 34, 40, 2, 2},
+      {12, 58, 70, 4, 2},
+      {40, 62, 86, 22, 2},
       // ... the other way ...
-      {8, 6, 60, 60, 2}, {30, 2, 86, 56, 2}, {4, 26, 40, 62, 2},
+      {8, 6, 60, 60, 2},
+      {30, 2, 86, 56, 2},
+      {4, 26, 40, 62, 2},
       // ... and a few loose ones, some running on to the lower right.
-      {2, 44, 86, 48, 2}, {20, 14, 86, 36, 3}, {52, 18, 84, 63, 3}, {62, 40, 85, 63, 2},
+      {2, 44, 86, 48, 2},
+      {20, 14, 86, 36, 3},
+      {52, 18, 84, 63, 3},
+      {62, 40, 85, 63, 2},
   };
   for (const S& s : strokes) c.line(s.x0, s.y0, s.x1, s.y1, kGrey, s.pen);
   return c;
