@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_packages=(pkg-config libsdl2-dev libx11-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra)
-test_packages=(xvfb openbox xdotool wmctrl imagemagick x11-utils x11-apps)
+test_packages=(xvfb openbox xdotool wmctrl imagemagick x11-utils x11-apps dpkg-dev file lintian desktop-file-utils appstream)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-}" == "--test" ]]; then
