@@ -151,6 +151,10 @@ SdlHost::SdlHost() : name_(programName()) {
   // An ordinary desktop program: composited, and no say over the screen saver.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Window titles are UTF-8: with a UTF-8 character type Xlib writes them to
+  // WM_NAME in a form that older tools and window managers read correctly,
+  // not as Latin-1 bytes.
+  if (!setlocale(LC_CTYPE, "C.UTF-8")) setlocale(LC_CTYPE, "");
 
   timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
   if (timerFd_ < 0) throw std::runtime_error(std::string("no timer: ") + std::strerror(errno));
