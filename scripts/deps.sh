@@ -3,7 +3,7 @@
 # run its tests), only those that are missing. Sourced by play.sh and test.sh.
 set -euo pipefail
 
-build_packages=(pkg-config libsdl2-dev libx11-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra)
+build_packages=(pkg-config libsdl2-dev libx11-dev libxfixes-dev libxtst-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra)
 test_packages=(xvfb openbox xdotool wmctrl imagemagick x11-utils x11-apps dpkg-dev file lintian desktop-file-utils appstream)
 
 wanted=("${build_packages[@]}")
