@@ -214,9 +214,13 @@ TEST_P(PictureTest, Is24BitOfItsExactSize) {
   if (const auto file = committedFile(tc.file)) expectBmpHeader(*file, tc.width, tc.height, "committed");
 }
 
-TEST_P(PictureTest, KeyColourIsWhiteAtBottomLeft) {
+// The transparent pictures, and those with a drawing on a ground, have the
+// checks below; the others fill their whole bitmap.
+class TransparentPictureTest : public testing::TestWithParam<PictureCase> {};
+class DrawnPictureTest : public testing::TestWithParam<PictureCase> {};
+
+TEST_P(TransparentPictureTest, KeyColourIsWhiteAtBottomLeft) {
   const PictureCase& tc = GetParam();
-  if (!tc.transparent) GTEST_SKIP() << "drawn without a key colour";
   const Canvas& c = drawn(tc.file);
   EXPECT_EQ(c.get(0, c.height() - 1), kWhite) << show(c.get(0, c.height() - 1));
 }
@@ -242,9 +246,8 @@ TEST_P(PictureTest, UsesOnlyItsColours) {
   }
 }
 
-TEST_P(PictureTest, DrawingLiesWithinItsBounds) {
+TEST_P(DrawnPictureTest, DrawingLiesWithinItsBounds) {
   const PictureCase& tc = GetParam();
-  if (!tc.drawing) GTEST_SKIP() << "fills the whole bitmap";
   const Canvas& c = drawn(tc.file);
   Rect box{c.width(), c.height(), -1, -1};
   for (int y = 0; y < c.height(); ++y)
@@ -256,8 +259,21 @@ TEST_P(PictureTest, DrawingLiesWithinItsBounds) {
       << "drawing at " << show(box) << ", allowed " << show(*tc.drawing);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, PictureTest, testing::ValuesIn(pictureCases()),
-                         [](const testing::TestParamInfo<PictureCase>& info) { return stem(info.param.file); });
+std::vector<PictureCase> casesWhere(bool (*keep)(const PictureCase&)) {
+  std::vector<PictureCase> out;
+  for (const PictureCase& tc : pictureCases())
+    if (keep(tc)) out.push_back(tc);
+  return out;
+}
+
+std::string caseName(const testing::TestParamInfo<PictureCase>& info) { return stem(info.param.file); }
+
+INSTANTIATE_TEST_SUITE_P(All, PictureTest, testing::ValuesIn(pictureCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(All, TransparentPictureTest,
+                         testing::ValuesIn(casesWhere([](const PictureCase& tc) { return tc.transparent; })), caseName);
+INSTANTIATE_TEST_SUITE_P(All, DrawnPictureTest,
+                         testing::ValuesIn(casesWhere([](const PictureCase& tc) { return tc.drawing.has_value(); })),
+                         caseName);
 
 // ---------------------------------------------------------------------------
 // Where things are: regions of the pictures and what colours they hold.
