@@ -182,8 +182,8 @@ SdlHost::SdlHost() : name_(programName()) {
       }
     }
   }
-  cursors_ = {SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW), SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR),
-              SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND)};
+  // The pointer shapes are made on first use (loading them reads the cursor
+  // theme from disk, which would delay the first window).
 }
 
 SdlHost::~SdlHost() {
@@ -377,18 +377,23 @@ void SdlHost::presentExposed() {
 }
 
 void SdlHost::setPointer(ui::Pointer shape) {
+  std::size_t i = 0;
+  SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
   switch (shape) {
     case ui::Pointer::Cross:
-      SDL_SetCursor(cursors_[1]);
+      i = 1;
+      id = SDL_SYSTEM_CURSOR_CROSSHAIR;
       break;
     case ui::Pointer::Hand:
-      SDL_SetCursor(cursors_[2]);
+      i = 2;
+      id = SDL_SYSTEM_CURSOR_HAND;
       break;
     case ui::Pointer::Default:
     case ui::Pointer::Arrow:
-      SDL_SetCursor(cursors_[0]);
       break;
   }
+  if (!cursors_[i]) cursors_[i] = SDL_CreateSystemCursor(id);
+  SDL_SetCursor(cursors_[i]);
 }
 
 void SdlHost::reportError(const std::string& message) {

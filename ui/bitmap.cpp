@@ -19,7 +19,13 @@ std::uint32_t le32(const unsigned char* p) {
 std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 }  // namespace
 
-Bitmap Bitmap::fromBmp(const unsigned char* data, std::size_t size) {
+struct Bitmap::Layout {
+  std::int32_t w, h;
+  std::size_t offset, rowBytes;
+  bool bottomUp;
+};
+
+Bitmap::Layout Bitmap::layoutOf(const unsigned char* data, std::size_t size) {
   if (size < 54 || data[0] != 'B' || data[1] != 'M') throw std::runtime_error("not a BMP file");
   const std::uint32_t offset = le32(data + 10);
   const std::int32_t w = static_cast<std::int32_t>(le32(data + 18));
@@ -32,27 +38,47 @@ Bitmap Bitmap::fromBmp(const unsigned char* data, std::size_t size) {
   const std::size_t rowBytes = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
   if (offset > size || rowBytes * static_cast<std::size_t>(h) > size - offset)
     throw std::runtime_error("truncated BMP file");
-  Bitmap b;
-  b.w_ = w;
-  b.h_ = h;
-  b.px_.resize(static_cast<std::size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const unsigned char* src = data + offset + rowBytes * static_cast<std::size_t>(bottomUp ? h - 1 - y : y);
-    std::uint32_t* dst = &b.px_[static_cast<std::size_t>(y) * w];
-    for (int x = 0; x < w; ++x)
+  return {w, h, offset, rowBytes, bottomUp};
+}
+
+void Bitmap::decodeFrom(const unsigned char* data, const Layout& l) {
+  w_ = l.w;
+  h_ = l.h;
+  px_.resize(static_cast<std::size_t>(w_) * h_);
+  for (int y = 0; y < h_; ++y) {
+    const unsigned char* src = data + l.offset + l.rowBytes * static_cast<std::size_t>(l.bottomUp ? h_ - 1 - y : y);
+    std::uint32_t* dst = &px_[static_cast<std::size_t>(y) * w_];
+    for (int x = 0; x < w_; ++x)
       dst[x] = (std::uint32_t{src[3 * x + 2]} << 16) | (std::uint32_t{src[3 * x + 1]} << 8) | src[3 * x];
   }
-  b.buildRuns();
+  buildRuns();
+}
+
+Bitmap Bitmap::fromBmp(const unsigned char* data, std::size_t size) {
+  Bitmap b;
+  b.decodeFrom(data, layoutOf(data, size));
   return b;
 }
 
+void Bitmap::decodeSource() {
+  const unsigned char* data = source_;
+  source_ = nullptr;
+  decodeFrom(data, layoutOf(data, sourceSize_));
+}
+
 const Bitmap& Bitmap::resource(std::string_view name) {
-  // Decoded once on first use and kept for the program's life.
+  // Checked on first use, decoded when first drawn, kept for the program's
+  // life.
   static std::map<std::string, std::unique_ptr<Bitmap>, std::less<>> cache;
   if (auto it = cache.find(name); it != cache.end()) return *it->second;
   const Resource* res = findResource(name);
   if (!res) throw std::runtime_error("no built-in picture named " + std::string(name));
-  auto bmp = std::make_unique<Bitmap>(fromBmp(res->data, res->size));
+  const Layout l = layoutOf(res->data, res->size);
+  auto bmp = std::make_unique<Bitmap>();
+  bmp->w_ = l.w;
+  bmp->h_ = l.h;
+  bmp->source_ = res->data;
+  bmp->sourceSize_ = res->size;
   return *cache.emplace(std::string(name), std::move(bmp)).first->second;
 }
 

@@ -31,19 +31,39 @@ class Bitmap {
   int width() const { return w_; }
   int height() const { return h_; }
   bool empty() const { return w_ == 0 || h_ == 0; }
-  std::uint32_t pixel(int x, int y) const { return px_[static_cast<std::size_t>(y) * w_ + x]; }
-  const std::uint32_t* row(int y) const { return &px_[static_cast<std::size_t>(y) * w_]; }
+  std::uint32_t pixel(int x, int y) const {
+    decode();
+    return px_[static_cast<std::size_t>(y) * w_ + x];
+  }
+  const std::uint32_t* row(int y) const {
+    decode();
+    return &px_[static_cast<std::size_t>(y) * w_];
+  }
   // The key colour of a transparent picture: its bottom-left pixel.
   std::uint32_t keyPixel() const { return empty() ? 0 : pixel(0, h_ - 1); }
   // Runs of row y whose pixels are not of the key colour.
-  const std::vector<Run>& opaqueRuns(int y) const { return runs_[static_cast<std::size_t>(y)]; }
+  const std::vector<Run>& opaqueRuns(int y) const {
+    decode();
+    return runs_[static_cast<std::size_t>(y)];
+  }
 
  private:
+  struct Layout;
+  static Layout layoutOf(const unsigned char* data, std::size_t size);
+  void decodeFrom(const unsigned char* data, const Layout& l);
+  // A built-in picture is decoded when it is first drawn or read: the
+  // pictures of windows not shown yet cost neither time nor memory.
+  void decode() const {
+    if (source_) const_cast<Bitmap*>(this)->decodeSource();
+  }
+  void decodeSource();
   void buildRuns();
 
   int w_ = 0, h_ = 0;
   std::vector<std::uint32_t> px_;
   std::vector<std::vector<Run>> runs_;
+  const unsigned char* source_ = nullptr;  // BMP data not decoded yet
+  std::size_t sourceSize_ = 0;
 };
 
 }  // namespace ui

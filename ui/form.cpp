@@ -88,7 +88,9 @@ void Form::setVisible(const bool& v) {
 }
 
 void Form::resizeBuffer() {
-  buffer_.resize(ClientWidth, ClientHeight);
+  // A window holds its pixels from the first time it is shown: those never
+  // shown (and those not shown yet) hold none.
+  if (Visible || buffer_.width() > 0) buffer_.resize(ClientWidth, ClientHeight);
   scrollTo(scroll_.x, scroll_.y);
   invalidateAll();
 }
