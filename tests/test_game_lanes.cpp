@@ -79,8 +79,11 @@ struct Game {
   std::string timersRunning() const {
     const std::array<bool, 12> on = timerFlags();
     std::string s;
-    for (int i = 0; i < 12; ++i)
-      if (on[i]) s += (s.empty() ? "" : ",") + std::to_string(i + 1);
+    for (int i = 0; i < 12; ++i) {
+      if (!on[i]) continue;
+      if (!s.empty()) s += ',';
+      s += std::to_string(i + 1);
+    }
     return s;
   }
   std::string chances() const { return b.Label2->Caption.get(); }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,9 @@ struct Rect {
 constexpr Rect board(int x0, int y0, int x1, int y1) { return {x0 + 16, y0 + 8, x1 + 16, y1 + 8}; }
 
 std::string show(RGB c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+  std::ostringstream out;
+  out << '(' << int{c.r} << ", " << int{c.g} << ", " << int{c.b} << ')';
+  return out.str();
 }
 std::string show(const Rect& r) {
   return "x " + std::to_string(r.x0) + ".." + std::to_string(r.x1) + ", rows " + std::to_string(r.y0) + ".." +

@@ -20,8 +20,8 @@ namespace {
 
 constexpr int kWidth = 494, kHeight = 302;
 constexpr int kOffX = 16, kOffY = 8;  // board (x, y) is bitmap (x + 16, y + 8)
-constexpr int kLeft = -kOffX, kTop = -kOffY;
-constexpr int kRight = kWidth - kOffX - 1, kBottom = kHeight - kOffY - 1;  // board 477, 293
+// The bitmap's columns in board coordinates: -16 to 477.
+constexpr int kLeft = -kOffX, kRight = kWidth - kOffX - 1;
 
 // The canvas addressed in board pixels.
 class Board {
