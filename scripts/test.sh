@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds the game and every test (installing what is missing) and runs them
-# all, the end-to-end tests under Xvfb included.
+# all: a minute of fuzzing of the event handling, the headless suite under
+# AddressSanitizer and UBSan, then the whole suite of the optimised build,
+# the end-to-end tests under Xvfb included, whose ctest summary closes the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh --test
+bash scripts/fuzz.sh 60
+bash scripts/sanitize.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)"
 cd build

@@ -1,0 +1,26 @@
+# Debian's hardening flags, as Debian 12's dpkg-buildflags gives them with
+# DEB_BUILD_MAINT_OPTIONS=hardening=+all (PIE is its compiler's default; it
+# is asked for here so that any compiler gives it), for the optimised builds
+# (Release and RelWithDebInfo):
+#   compile: -D_FORTIFY_SOURCE=2 -fstack-protector-strong -Wformat
+#            -Werror=format-security -fPIE
+#   link:    -pie -Wl,-z,relro -Wl,-z,now
+# _FORTIFY_SOURCE needs optimisation, which Debug builds do not have, and the
+# sanitizer builds (scripts/sanitize.sh, scripts/fuzz.sh) turn the option off
+# so that the checks do not get in the way of the sanitizers' own.
+# tests/check_hardening.sh checks the built game for them.
+option(PSOHONBA_HARDENING "Build Release and RelWithDebInfo with Debian's hardening flags" ON)
+
+if(PSOHONBA_HARDENING AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set(_psohonba_optimised "$<CONFIG:Release,RelWithDebInfo>")
+  # Some compilers define _FORTIFY_SOURCE themselves: undefine it first so
+  # that the level is ours and no redefinition warning comes.
+  add_compile_options(
+    "$<${_psohonba_optimised}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>"
+    "$<${_psohonba_optimised}:-fstack-protector-strong;-Wformat;-Werror=format-security>"
+    "$<${_psohonba_optimised}:-fPIE>")
+  # The project links executables and static libraries only, so -pie fits
+  # every link.
+  add_link_options("$<${_psohonba_optimised}:-pie;LINKER:-z,relro;LINKER:-z,now>")
+  unset(_psohonba_optimised)
+endif()

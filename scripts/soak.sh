@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Soak test, by hand: the real game in real windows (Xvfb with openbox) for
+# SECONDS (default 3600) of random clicks sent as a person's with xdotool
+# (the board and the welcome window, "DO TOHO!", "Znovu", "Konec" of the
+# board, "Návod"), its resident memory (VmRSS) sampled every 10 s into a
+# CSV. After the first minute the memory must stay flat: fails when the
+# samples from then on spread over more than 256 KB.
+#   scripts/soak.sh [SECONDS [PATH-TO-psohonba [PATH-TO-xprobe]]]
+# Without a path it builds build/psohonba and the end-to-end tests' X probe
+# first. The CSV goes to $PSOHONBA_SOAK_CSV (default build/soak-rss.csv);
+# PSOHONBA_SEED fixes the random clicks.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+duration=${1:-3600}
+game=${2:-}
+probe=${3:-}
+csv=${PSOHONBA_SOAK_CSV:-$root/build/soak-rss.csv}
+limit_kb=256
+warmup=60
+interval=10
+
+if [[ -z "$game" ]]; then
+  bash "$root/scripts/deps.sh" --test
+  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$root/build" -j"${PSOHONBA_JOBS:-2}" --target psohonba psohonba-xprobe
+  game=$root/build/psohonba
+fi
+game=$(realpath "$game")
+mkdir -p "$(dirname "$csv")"
+csv=$(realpath "$csv")
+set -- "$game" ${probe:+"$probe"}
+# shellcheck source=../tests/e2e/lib.sh
+source "$root/tests/e2e/lib.sh"
+
+WELCOME="Vítejte ve frontě"
+BOARD="Obtížnost 1"
+INSTRUCTIONS="Form6"
+seed=${PSOHONBA_SEED:-$$}
+RANDOM=$seed
+step "random clicks of seed $seed (PSOHONBA_SEED), $duration s"
+
+start_display
+start_game
+w=$(wait_window "$WELCOME")
+
+# The welcome window's own "Konec" would end the game: no random click may
+# land on its screen area, whichever window lies on top there.
+read -r wx wy _ _ < <(client_geometry "$w")
+kx0=$wx ky0=$((wy + 140)) kx1=$((wx + 76)) ky1=$((wy + 170))
+click_safe() {
+  local x y _w _h
+  read -r x y _w _h < <(client_geometry "$1")
+  x=$((x + $2)) y=$((y + $3))
+  ((x >= kx0 && x < kx1 && y >= ky0 && y < ky1)) && return 0
+  xdotool mousemove "$x" "$y"
+  sleep 0.03
+  xdotool click 1
+}
+
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$GAME_PID/status"; }
+
+echo "seconds,vmrss_kb" >"$csv"
+start=$(date +%s)
+next_sample=$start
+clicks=0
+b=""
+while :; do
+  now=$(date +%s)
+  if ((now >= next_sample)); then
+    game_running || fail "the game ended during the soak"
+    echo "$((now - start)),$(rss_kb)" >>"$csv"
+    next_sample=$((next_sample + interval))
+  fi
+  ((now - start < duration)) || break
+  r=$((RANDOM % 100))
+  board_shown=0
+  if [[ -n "$b" ]] && window_shown "$BOARD"; then board_shown=1; fi
+  if ((r < 12)); then
+    click_safe "$w" 264 148
+    [[ -n "$b" ]] || b=$("$XPROBE" window "$BOARD" 10000) || fail "no board after DO TOHO!"
+  elif ((r < 18)); then
+    click_safe "$w" 110 156
+  elif ((r < 22)); then
+    if i=$("$XPROBE" window "$INSTRUCTIONS" 0 2>/dev/null); then "$XPROBE" delete "$i"; fi
+  elif ((r < 30)) && ((board_shown)); then
+    click_safe "$b" 60 316
+  elif ((r < 34)) && ((board_shown)); then
+    click_safe "$b" 20 316
+  elif ((r < 80)) && ((board_shown)); then
+    click_safe "$b" $((RANDOM % 480)) $((RANDOM % 364))
+  else
+    click_safe "$w" $((RANDOM % 358)) $((RANDOM % 140))
+  fi
+  clicks=$((clicks + 1))
+  sleep "0.$((RANDOM % 4))$((RANDOM % 10))"
+done
+game_running || fail "the game ended during the soak"
+step "$clicks random actions; samples in $csv"
+
+# First, last and largest resident size after the warm-up minute, and the
+# spread of all samples taken from then on.
+read -r first last max min n < <(awk -F, -v w="$warmup" 'NR > 1 && $1 >= w {
+    if (!n++) { first = $2; max = $2; min = $2 }
+    last = $2; if ($2 > max) max = $2; if ($2 < min) min = $2
+  } END { print first + 0, last + 0, max + 0, min + 0, n + 0 }' "$csv")
+((n >= 2)) || fail "too few samples after the first minute ($n): run for longer than $((warmup + interval)) s"
+echo "VmRSS after the first minute ($n samples): first $first KB, last $last KB, max $max KB, min $min KB"
+((max - min <= limit_kb)) || fail "resident memory not flat: it spread over $((max - min)) KB (limit $limit_kb KB)"
+
+"$XPROBE" delete "$w"
+wait_game_exit 10
+((GAME_RC == 0)) || fail "the game ended with exit code $GAME_RC after the close request"
+echo "PASS: memory flat within $limit_kb KB over $duration s"
