@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     app.start();
     Form2->Visible = true;
     app.flush();
-    const ui::FrameExtents frame = host.frameExtents(*Form2);
+    const ui::FrameExtents frame = Form2->frame();
     targetX = Form2->Left + frame.left + kRunnerLeft + runner->Width / 2;
     targetY = Form2->Top + frame.top + runner->Top + runner->Height / 2;
     std::thread t(clicker);

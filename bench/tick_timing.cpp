@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     app.setNow(host::SdlHost::clockNow());
     CreateForms(app);
     auto* probe = new ui::Timer(Form2, true, static_cast<int>(kInterval / 1000));
-    const std::int64_t first = probe->due;
+    const std::int64_t first = probe->schedule().due;
     const std::int64_t end = first + static_cast<std::int64_t>(seconds * 1e6);
     std::vector<Sample> samples;
     samples.reserve(static_cast<std::size_t>(seconds * 10) + 16);
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
       // that came more than an interval late makes the timer skip the ones
       // it missed.
       const std::int64_t ideal = first + index * kInterval;
-      const std::int64_t next = (probe->due - first) / kInterval;
+      const std::int64_t next = (probe->schedule().due - first) / kInterval;
       skipped += next - index - 1;
       index = next;
       ++ticks;

@@ -301,16 +301,16 @@ void Session::check(const char* when, bool betweenEvents) {
   int running = 0;
   TForm1& w = *Form1;
   TForm2& b = *Form2;
-  ui::Timer* const timers[] = {w.Timer1, w.Timer2, b.Timer1, b.Timer2, b.Timer3,  b.Timer4,  b.Timer5,
-                               b.Timer6, b.Timer7, b.Timer8, b.Timer9, b.Timer10, b.Timer11, b.Timer12};
+  std::vector<ui::Timer*> timers = {w.Timer1, w.Timer2};
+  for (ui::Timer* t : b.timers()) timers.push_back(t);
   for (ui::Timer* t : timers) {
-    rule(t->Enabled.get() == t->running, "a timer's enabled flag and the timer service disagree");
-    if (t->running) {
+    rule(t->Enabled.get() == t->schedule().running, "a timer's enabled flag and the timer service disagree");
+    if (t->schedule().running) {
       ++running;
-      if (betweenEvents) rule(t->due > app.now(), "a due tick was not delivered");
+      if (betweenEvents) rule(t->schedule().due > app.now(), "a due tick was not delivered");
     }
   }
-  rule(running == app.runningTimers(), "the timer service miscounts its running timers");
+  rule(running == app.timers().running(), "the timer service miscounts its running timers");
 
   // The welcome window: one pot frame, one animation timer, matching.
   rule(w.Image1->Visible.get() != w.Image2->Visible.get(), "Form1 does not show exactly one pot frame");
@@ -413,7 +413,6 @@ void Session::advance(std::int64_t us, bool realTime) {
   note(std::string(realTime ? "run-due-timers-to " : "advance-to ") + timeText(us));
   if (realTime) {
     app.runDueTimers(us);
-    app.setNow(us);
   } else {
     app.advanceTo(us);
   }
@@ -548,16 +547,16 @@ bool Session::step(Input& in) {
           break;
         case 1:
           note("resize " + name + at({a * 3, c * 3}));
-          form.hostResized(a * 3, c * 3);
+          app.windowResized(form, a * 3, c * 3);
           break;
         case 2:
           note("moved " + name + at({a * 8 - 1024, c * 8 - 1024}));
-          form.hostMoved(a * 8 - 1024, c * 8 - 1024);
+          app.windowMoved(form, a * 8 - 1024, c * 8 - 1024);
           break;
         case 3: {
           const ui::WindowState s = static_cast<ui::WindowState>(a % 3);
           note("window-state " + name + " " + std::to_string(a % 3));
-          form.hostStateChanged(s);
+          app.windowStateChanged(form, s);
           break;
         }
         case 4:

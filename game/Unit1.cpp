@@ -2,6 +2,7 @@
 
 #include "game/Unit2.h"
 #include "game/Unit6.h"
+#include "game/pictures.h"
 
 TForm1* Form1 = nullptr;
 
@@ -23,12 +24,12 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app) {
 
   Image1 = new ui::Image(this);
   Image1->SetBounds(0, 40, 145, 105);
-  Image1->Picture = &ui::Bitmap::resource("Form1_Image1");
+  Image1->Picture = &BuiltinPicture("Form1_Image1");
   Image1->Transparent = true;
 
   Image2 = new ui::Image(this);
   Image2->SetBounds(0, 40, 145, 105);
-  Image2->Picture = &ui::Bitmap::resource("Form1_Image2");
+  Image2->Picture = &BuiltinPicture("Form1_Image2");
   Image2->Transparent = true;
   Image2->Visible = false;
 

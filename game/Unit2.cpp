@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/pictures.h"
+
 std::int32_t Catches = 0;
 std::int32_t LostChances = 0;
 TForm2* Form2 = nullptr;
@@ -11,7 +13,7 @@ ui::Image* picture(ui::Form* form, int left, int top, int width, int height, con
                    bool visible) {
   auto* image = new ui::Image(form);
   image->SetBounds(left, top, width, height);
-  image->Picture = &ui::Bitmap::resource(bitmap);
+  image->Picture = &BuiltinPicture(bitmap);
   image->Transparent = transparent;
   image->Visible = visible;
   return image;
@@ -328,3 +330,23 @@ void TForm2::Button1Click(ui::Object*) {
 
 // "Konec" on the board: hide it; the hunt goes on unseen.
 void TForm2::Button5Click(ui::Object*) { Close(); }
+
+// --- The board as a whole ------------------------------------------------------
+
+std::array<ui::Timer*, 12> TForm2::timers() const {
+  return {Timer1, Timer2, Timer3, Timer4, Timer5, Timer6, Timer7, Timer8, Timer9, Timer10, Timer11, Timer12};
+}
+
+std::array<TForm2::NamedElement, 23> TForm2::elements() const {
+  return {{{"Image1", Image1},   {"Label1", Label1},   {"Image2", Image2},   {"Image3", Image3},   {"Image4", Image4},
+           {"Image5", Image5},   {"Image6", Image6},   {"Image7", Image7},   {"Image8", Image8},   {"Image9", Image9},
+           {"Image10", Image10}, {"Image11", Image11}, {"Image12", Image12}, {"Label2", Label2},   {"Image13", Image13},
+           {"Image14", Image14}, {"Image15", Image15}, {"Image16", Image16}, {"Image17", Image17}, {"Image18", Image18},
+           {"Image19", Image19}, {"Image20", Image20}, {"Image21", Image21}}};
+}
+
+ui::Control* TForm2::element(std::string_view name) const {
+  for (const NamedElement& e : elements())
+    if (e.name == name) return e.control;
+  return nullptr;
+}

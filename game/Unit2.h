@@ -3,7 +3,9 @@
 // restart. The hunt counters live here, outside the window's class.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "ui/application.h"
 
@@ -72,6 +74,18 @@ class TForm2 : public ui::Form {
   void Image16Click(ui::Object* Sender);
   void Button1Click(ui::Object* Sender);
   void Button5Click(ui::Object* Sender);
+
+  // The board as a whole, listed once for whoever reads it so (the state
+  // line, the tests, the fuzzer): the timers Timer1 to Timer12, and the
+  // pictures and labels by name, in stacking order.
+  struct NamedElement {
+    std::string_view name;
+    ui::Control* control;
+  };
+  std::array<ui::Timer*, 12> timers() const;
+  std::array<NamedElement, 23> elements() const;
+  // The picture or label of that name; nullptr when there is none.
+  ui::Control* element(std::string_view name) const;
 };
 
 extern TForm2* Form2;

@@ -115,10 +115,6 @@ ui::Key keyOf(SDL_Keycode k) {
   }
 }
 
-bool sameFrame(const ui::FrameExtents& a, const ui::FrameExtents& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 }  // namespace
 
 std::string programName() {
@@ -169,19 +165,6 @@ SdlHost::SdlHost() : name_(programName()) {
   }
   SDL_StopTextInput();  // keys only, no input method
 
-  // The application icon, with its key colour (the ground around the
-  // drawing) clear.
-  const ui::Bitmap& icon = ui::Bitmap::resource("icon");
-  icon_ = SDL_CreateRGBSurfaceWithFormat(0, icon.width(), icon.height(), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (icon_) {
-    for (int y = 0; y < icon.height(); ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon_->pixels) + y * icon_->pitch);
-      for (int x = 0; x < icon.width(); ++x) {
-        const std::uint32_t p = icon.pixel(x, y);
-        row[x] = p == icon.keyPixel() ? 0 : 0xff000000u | p;
-      }
-    }
-  }
   // The pointer shapes are made on first use (loading them reads the cursor
   // theme from disk, which would delay the first window).
 }
@@ -216,7 +199,22 @@ SdlHost::Win* SdlHost::find(std::uint32_t id) {
   return nullptr;
 }
 
+void SdlHost::makeIcon(const ui::Bitmap& icon) {
+  // The application icon, with its key colour (the ground around the
+  // drawing) clear.
+  icon_ = SDL_CreateRGBSurfaceWithFormat(0, icon.width(), icon.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon_) return;
+  for (int y = 0; y < icon.height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon_->pixels) + y * icon_->pitch);
+    for (int x = 0; x < icon.width(); ++x) {
+      const std::uint32_t p = icon.pixel(x, y);
+      row[x] = p == icon.keyPixel() ? 0 : 0xff000000u | p;
+    }
+  }
+}
+
 SdlHost::Win& SdlHost::create(ui::Form& form) {
+  if (!icon_ && form.app().Icon) makeIcon(*form.app().Icon);
   // A window that the window manager places where it was asked to gets its
   // outer top-left corner at the given position.
   const Uint32 flags = SDL_WINDOW_HIDDEN | (form.Sizeable ? SDL_WINDOW_RESIZABLE : 0);
@@ -232,13 +230,7 @@ SdlHost::Win& SdlHost::create(ui::Form& form) {
   return windows_.emplace_back(Win{&form, sdl, SDL_GetWindowID(sdl), info.info.x11.window});
 }
 
-ui::FrameExtents SdlHost::frameExtents(const ui::Form& form) const {
-  const Win* w = find(form);
-  if (w && w->frame) return *w->frame;
-  const ui::FrameExtents frame = knownFrame_.value_or(kDefaultFrame);
-  if (!w) frameAtCreation_.emplace(&form, frame);
-  return frame;
-}
+ui::FrameExtents SdlHost::defaultFrame(const ui::Form&) const { return knownFrame_.value_or(kDefaultFrame); }
 
 void SdlHost::readFrame(Win& w) {
   // The window manager states the frame it put around the window (left,
@@ -263,19 +255,6 @@ void SdlHost::readFrame(Win& w) {
   knownFrame_ = frame;
 }
 
-void SdlHost::keepOuterSize(Win& w, const ui::FrameExtents& frame) {
-  // A form with automatic scrolling was given its outer size; its client
-  // size was worked out from the frame it was told of then.
-  ui::Form& form = *w.form;
-  const auto told = frameAtCreation_.find(&form);
-  if (!form.AutoScroll || told == frameAtCreation_.end() || sameFrame(told->second, frame)) return;
-  const int width = form.ClientWidth + told->second.left + told->second.right - frame.left - frame.right;
-  const int height = form.ClientHeight + told->second.top + told->second.bottom - frame.top - frame.bottom;
-  told->second = frame;
-  SDL_SetWindowSize(w.sdl, width, height);
-  form.hostResized(width, height);
-}
-
 void SdlHost::placeOuterCorner(Win& w) {
   int x = 0, y = 0;
   ::Window child;
@@ -289,16 +268,13 @@ void SdlHost::showWindow(ui::Form& form) {
   Win* w = find(form);
   const bool first = !w;
   if (first) {
-    w = &create(form);
     // The frame of the windows already shown is the best guess for this one.
-    if (knownFrame_) keepOuterSize(*w, *knownFrame_);
+    if (knownFrame_) form.app().windowFrameKnown(form, *knownFrame_);
+    w = &create(form);
   }
   SDL_ShowWindow(w->sdl);  // returns once the window is on the screen
   readFrame(*w);
-  if (first) {
-    keepOuterSize(*w, *w->frame);
-    frameAtCreation_.erase(&form);
-  }
+  form.app().windowFrameKnown(form, *w->frame);
   // The window comes back in the state it was hidden in, which the window
   // manager forgot when it was hidden. SDL still holds that state and would
   // take a request for it as done, so the requests go to X directly.
@@ -341,6 +317,15 @@ void SdlHost::hideWindow(ui::Form& form) {
 
 void SdlHost::captionChanged(ui::Form& form) {
   if (Win* w = find(form)) SDL_SetWindowTitle(w->sdl, form.Caption.get().c_str());
+}
+
+void SdlHost::boundsChanged(ui::Form& form) {
+  Win* w = find(form);
+  if (!w) return;
+  int cw = 0, ch = 0;
+  SDL_GetWindowSize(w->sdl, &cw, &ch);
+  if (cw != form.ClientWidth || ch != form.ClientHeight) SDL_SetWindowSize(w->sdl, form.ClientWidth, form.ClientHeight);
+  if (w->frame && form.State == ui::WindowState::Normal) placeOuterCorner(*w);
 }
 
 // --- Painting ---------------------------------------------------------------
@@ -407,27 +392,21 @@ void SdlHost::runLoop(ui::Application& app) {
   SDL_Event e;
   while (!app.terminated()) {
     while (!app.terminated() && SDL_PollEvent(&e)) {
-      // Every tick due by the time an event is taken comes before it.
-      const std::int64_t now = clockNow();
-      app.runDueTimers(now);
-      app.setNow(now);
+      app.eventArrives(clockNow());
       dispatch(app, e);
     }
     if (app.terminated()) break;
-    app.runDueTimers(clockNow());
-    // Whatever the events and ticks changed goes to the screen at once.
-    app.flush();
+    const std::optional<std::int64_t> due = app.pass(clockNow());
     presentExposed();
-    if (!app.terminated()) wait(app);
+    if (!app.terminated()) wait(due);
   }
 }
 
-void SdlHost::wait(const ui::Application& app) {
+void SdlHost::wait(std::optional<std::int64_t> due) {
   // Painting talks to the X server, which may have sent events meanwhile:
   // take them from the connection, or they would not wake the poll below.
   SDL_PumpEvents();
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-  const std::optional<std::int64_t> due = app.nextDue();
   const std::int64_t now = clockNow();
   if (due && *due <= now) return;
   if (!display_) {  // no window yet, so no connection to watch
@@ -484,21 +463,20 @@ void SdlHost::windowEvent(ui::Application& app, const SDL_WindowEvent& e) {
       w->exposed = true;
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      form.hostResized(e.data1, e.data2);
+      app.windowResized(form, e.data1, e.data2);
       break;
     case SDL_WINDOWEVENT_MOVED:
       // SDL gives the client area's position.
-      if (form.Visible && form.State == ui::WindowState::Normal && w->frame)
-        form.hostMoved(e.data1 - w->frame->left, e.data2 - w->frame->top);
+      if (w->frame) app.windowMoved(form, e.data1 - w->frame->left, e.data2 - w->frame->top);
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
-      if (form.Visible) form.hostStateChanged(ui::WindowState::Minimized);
+      app.windowStateChanged(form, ui::WindowState::Minimized);
       break;
     case SDL_WINDOWEVENT_MAXIMIZED:
-      if (form.Visible) form.hostStateChanged(ui::WindowState::Maximized);
+      app.windowStateChanged(form, ui::WindowState::Maximized);
       break;
     case SDL_WINDOWEVENT_RESTORED:
-      if (form.Visible) form.hostStateChanged(ui::WindowState::Normal);
+      app.windowStateChanged(form, ui::WindowState::Normal);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       if (form.Visible) app.activate(&form);

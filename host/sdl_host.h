@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +20,10 @@ struct SDL_Surface;
 union SDL_Event;
 struct SDL_WindowEvent;
 struct _XDisplay;
+
+namespace ui {
+class Bitmap;
+}
 
 namespace host {
 
@@ -47,9 +50,10 @@ class SdlHost : public ui::Host {
   void showWindow(ui::Form& form) override;
   void hideWindow(ui::Form& form) override;
   void captionChanged(ui::Form& form) override;
+  void boundsChanged(ui::Form& form) override;
   void present(ui::Form& form, const std::vector<ui::Rect>& rects) override;
   void setPointer(ui::Pointer shape) override;
-  ui::FrameExtents frameExtents(const ui::Form& form) const override;
+  ui::FrameExtents defaultFrame(const ui::Form& form) const override;
   void reportError(const std::string& message) override;
   void runLoop(ui::Application& app) override;
 
@@ -68,14 +72,14 @@ class SdlHost : public ui::Host {
   const Win* find(const ui::Form& form) const;
   Win* find(std::uint32_t id);
   Win& create(ui::Form& form);
+  void makeIcon(const ui::Bitmap& icon);
   void readFrame(Win& w);
-  void keepOuterSize(Win& w, const ui::FrameExtents& frame);
   void placeOuterCorner(Win& w);
   void requestMaximized(Win& w);
   void dispatch(ui::Application& app, const SDL_Event& e);
   void windowEvent(ui::Application& app, const SDL_WindowEvent& e);
   void presentExposed();
-  void wait(const ui::Application& app);
+  void wait(std::optional<std::int64_t> due);
 
   std::deque<Win> windows_;       // grows without moving the windows already there
   _XDisplay* display_ = nullptr;  // the X connection, from the first window
@@ -84,9 +88,6 @@ class SdlHost : public ui::Host {
   std::array<SDL_Cursor*, 3> cursors_{};  // arrow, cross, hand
   // The frame of the windows already on the screen, once one has been.
   std::optional<ui::FrameExtents> knownFrame_;
-  // The frame each form was told of before it had a window: a form whose
-  // size was given as its outer size computed its client size from it.
-  mutable std::map<const ui::Form*, ui::FrameExtents> frameAtCreation_;
   std::string name_;
 };
 

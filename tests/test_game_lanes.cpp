@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/pictures.h"
 #include "support.h"
 #include "ui/headless.h"
 
@@ -69,10 +70,9 @@ struct Game {
   }
   // Whether each of Timer1 to Timer12 runs.
   std::array<bool, 12> timerFlags() const {
-    ui::Timer* const timers[] = {b.Timer1, b.Timer2, b.Timer3, b.Timer4,  b.Timer5,  b.Timer6,
-                                 b.Timer7, b.Timer8, b.Timer9, b.Timer10, b.Timer11, b.Timer12};
+    const auto timers = b.timers();
     std::array<bool, 12> on{};
-    for (int i = 0; i < 12; ++i) on[i] = timers[i]->Enabled;
+    for (std::size_t i = 0; i < 12; ++i) on[i] = timers[i]->Enabled;
     return on;
   }
   // The numbers of the running timers, "1,2,3,4".
@@ -714,7 +714,7 @@ ui::Color expectedScene(const TForm2& b, int x, int y) {
     const int left = pic.left == kMoves ? im.Left.get() : pic.left;
     const int bx = x - left, by = y - pic.top;
     if (bx < 0 || by < 0 || bx >= pic.width || by >= pic.height) continue;
-    const ui::Bitmap& bm = ui::Bitmap::resource(pic.bitmap);
+    const ui::Bitmap& bm = BuiltinPicture(pic.bitmap);
     if (bx >= bm.width() || by >= bm.height()) continue;
     const std::uint32_t px = bm.pixel(bx, by);
     if (pic.transparent && px == bm.keyPixel()) continue;
@@ -760,7 +760,7 @@ TEST_F(LaneBoard, TheSceneShowsTheBackdropRunnersAndMarkersAsStacked) {
 }
 
 TEST_F(LaneBoard, TheBackdropsBitmapIsShiftedBy16And8) {
-  const ui::Bitmap& bg = ui::Bitmap::resource("Form2_Image1");
+  const ui::Bitmap& bg = BuiltinPicture("Form2_Image1");
   ASSERT_EQ(bg.width(), 494);
   ASSERT_EQ(bg.height(), 302);
   // Spots away from every runner at the start: the corners of the scene
@@ -777,8 +777,8 @@ TEST_F(LaneBoard, KeyColourPixelsOfARunnerShowTheBackdropBeneath) {
   // Lane 3's runner at 376 at the start: every key-colour pixel of its
   // picture inside the client area shows what lies beneath, every other one
   // the runner's colour.
-  const ui::Bitmap& bg = ui::Bitmap::resource("Form2_Image1");
-  const ui::Bitmap& dog = ui::Bitmap::resource("Form2_Image15");
+  const ui::Bitmap& bg = BuiltinPicture("Form2_Image1");
+  const ui::Bitmap& dog = BuiltinPicture("Form2_Image15");
   int seeThrough = 0;
   for (int by = 0; by < dog.height(); ++by)
     for (int bx = 0; bx < 104; ++bx) {
@@ -812,7 +812,7 @@ TEST_F(LaneBoard, TallyIconOneStandsTwoPixelsAboveTheOthers) {
   p.at(300);
   ASSERT_TRUE(b.Image5->Visible.get());
   ASSERT_TRUE(b.Image6->Visible.get());
-  const ui::Bitmap& icon = ui::Bitmap::resource("Form2_Image5");
+  const ui::Bitmap& icon = BuiltinPicture("Form2_Image5");
   // Icon 1 at 80,304 (its column 80 lies under "Znovu"), icon 2 at 120,306;
   // each shows the 25 by 25 top-left part of the picture.
   for (int r = 0; r < 25; ++r)

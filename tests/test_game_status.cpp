@@ -40,11 +40,10 @@ struct Board : ::testing::Test {
 
   // The numbers (1 to 12) of the board's running timers.
   std::vector<int> running() const {
-    ui::Timer* const all[] = {b.Timer1, b.Timer2, b.Timer3, b.Timer4,  b.Timer5,  b.Timer6,
-                              b.Timer7, b.Timer8, b.Timer9, b.Timer10, b.Timer11, b.Timer12};
+    const auto all = b.timers();
     std::vector<int> out;
-    for (int i = 0; i < 12; ++i)
-      if (all[i]->Enabled) out.push_back(i + 1);
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i]->Enabled) out.push_back(static_cast<int>(i) + 1);
     return out;
   }
   // The tally as seven marks, '1' for a shown icon.

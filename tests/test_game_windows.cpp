@@ -337,16 +337,16 @@ TEST(ShowingWindows, ButtonShowsItsWindowWhereAndAsItWas) {
     EXPECT_EQ(p.app.activeForm(), Form1);
 
     // Pressed again while minimised: it stays minimised.
-    f.hostStateChanged(ui::WindowState::Minimized);
+    p.app.windowStateChanged(f, ui::WindowState::Minimized);
     p.at(1500);
     p.click(*Form1, c.x, c.y);
     EXPECT_EQ(f.State, ui::WindowState::Minimized);
     EXPECT_TRUE(f.Visible);
-    f.hostStateChanged(ui::WindowState::Normal);
+    p.app.windowStateChanged(f, ui::WindowState::Normal);
 
     // Moved and sized by the player, closed, shown again.
-    f.hostMoved(300, 200);
-    f.hostResized(clientW - 50, clientH - 40);
+    p.app.windowMoved(f, 300, 200);
+    p.app.windowResized(f, clientW - 50, clientH - 40);
     c.close(p);
     EXPECT_FALSE(f.Visible);
     EXPECT_EQ(stacking, std::vector<ui::Form*>{Form1});
@@ -375,7 +375,7 @@ TEST_F(Windows, InstructionsWindowScrollsWhenSmallerThanItsGroupBox) {
   const struct { int w, h; } sizes[] = {{345, 249}, {344, 264}, {349, 248}, {200, 150}, {600, 400}};
   for (const auto& s : sizes) {
     SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
-    f.hostResized(s.w, s.h);
+    p.app.windowResized(f, s.w, s.h);
     EXPECT_EQ(!f.hScrollBarRect().empty() || !f.vScrollBarRect().empty(), s.w < 345 || s.h < 249);
     if (s.w < 345) {
       EXPECT_FALSE(f.hScrollBarRect().empty());
@@ -395,7 +395,7 @@ TEST_F(Windows, InstructionsWindowScrollsWhenSmallerThanItsGroupBox) {
 TEST_F(Windows, InstructionsLineFiveIsCutAtTheGroupBoxEdge) {
   TForm6& f = *Form6;
   p.click(w, kNavodX, kNavodY);
-  f.hostResized(400, 300);
+  p.app.windowResized(f, 400, 300);
   p.app.flush();
   const ui::Rect box = f.Label5->formRect();
   EXPECT_EQ(f.Label5->clipRect(), box.intersect({0, 0, 345, 249}));
@@ -451,7 +451,8 @@ TEST(Timers, StartUpFailsWhenNoTimerCanBeHad) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.capacity);
     ui::HeadlessHost host;
-    ui::Application app(host, c.capacity);
+    ui::Application app(host);
+    app.timers().setCapacity(c.capacity);
     app.setNow(0);
     try {
       CreateForms(app);
@@ -470,7 +471,8 @@ TEST(Timers, StartUpFailsWhenNoTimerCanBeHad) {
   }
   // Nine are enough for the four windows.
   ui::HeadlessHost host;
-  ui::Application app(host, 9);
+  ui::Application app(host);
+  app.timers().setCapacity(9);
   EXPECT_NO_THROW(CreateForms(app));
 }
 
@@ -479,9 +481,9 @@ TEST(Timers, StartUpFailsWhenNoTimerCanBeHad) {
 // the event loop goes on.
 TEST_F(Windows, PotTickWithoutATimerReportsAndStandsStill) {
   p.at(999);
-  p.app.setTimerCapacity(p.app.runningTimers() - 1);
+  p.app.timers().setCapacity(p.app.timers().running() - 1);
   p.at(1000);
-  p.app.setTimerCapacity(ui::Application::kDefaultTimerCapacity);
+  p.app.timers().setCapacity(ui::TimerService::kDefaultCapacity);
   EXPECT_EQ(p.host.errors, std::vector<std::string>{"Not enough timers available"});
   EXPECT_FALSE(w.Image1->Visible);
   EXPECT_TRUE(w.Image2->Visible);

@@ -33,13 +33,9 @@ using model::Window;
 
 // --- The game's side, read through the board's elements ------------------
 
-ui::Control* control(TForm2& f, int e) {
-  ui::Control* const all[model::kElements] = {f.Image1,  f.Label1,  f.Image2,  f.Image3,  f.Image4,  f.Image5,
-                                              f.Image6,  f.Image7,  f.Image8,  f.Image9,  f.Image10, f.Image11,
-                                              f.Image12, f.Label2,  f.Image13, f.Image14, f.Image15, f.Image16,
-                                              f.Image17, f.Image18, f.Image19, f.Image20, f.Image21};
-  return all[e];
-}
+// The model names the board's elements on its own; the game's are looked
+// up by the same names.
+ui::Control* control(TForm2& f, int e) { return f.element(model::elementName(e)); }
 
 Snapshot gameSnapshot() {
   TForm2& f = *Form2;
@@ -51,11 +47,10 @@ Snapshot gameSnapshot() {
     s.left[e] = c->Left;
     s.shown[e] = c->Visible;
   }
-  ui::Timer* const timers[12] = {f.Timer1, f.Timer2, f.Timer3, f.Timer4,  f.Timer5,  f.Timer6,
-                                 f.Timer7, f.Timer8, f.Timer9, f.Timer10, f.Timer11, f.Timer12};
-  for (int i = 0; i < 12; ++i) {
+  const auto timers = f.timers();
+  for (std::size_t i = 0; i < timers.size(); ++i) {
     s.timerOn[i] = timers[i]->Enabled;
-    s.due[i] = timers[i]->due / 1000;
+    s.due[i] = timers[i]->schedule().due / 1000;
   }
   s.label1 = f.Label1->Caption.get();
   s.label2 = f.Label2->Caption.get();

@@ -168,12 +168,12 @@ TEST_F(PaintFixture, ResizedWindowShowsItsColourBeyondTheElementsOrCutsThem) {
   img->SetBounds(0, 0, 60, 40);
   img->Picture = &field;
   show();
-  form->hostResized(100, 70);
+  app.windowResized(*form, 100, 70);
   app.flush();
   EXPECT_EQ(form->buffer().width(), 100);
   EXPECT_EQ(at(59, 39), kGreen);
   EXPECT_EQ(at(99, 69), ui::clMoneyGreen);
-  form->hostResized(30, 20);
+  app.windowResized(*form, 30, 20);
   app.flush();
   EXPECT_EQ(form->buffer().width(), 30);
   EXPECT_EQ(at(29, 19), kGreen);
@@ -189,7 +189,7 @@ TEST_F(PaintFixture, AutoScrollShowsScrollBarsWhenTheContentDoesNotFit) {
   EXPECT_TRUE(form->hScrollBarRect().empty());
   // 60 columns do not fit in 50; with the horizontal bar 40 rows no longer
   // fit in 34 either, so both bars show.
-  form->hostResized(50, 50);
+  app.windowResized(*form, 50, 50);
   app.flush();
   EXPECT_EQ(form->hScrollBarRect(), (ui::Rect{0, 34, 34, 16}));
   EXPECT_EQ(form->vScrollBarRect(), (ui::Rect{34, 0, 16, 34}));
@@ -203,7 +203,7 @@ TEST_F(PaintFixture, AutoScrollShowsScrollBarsWhenTheContentDoesNotFit) {
   // Presses land on content shifted by the scroll position.
   EXPECT_EQ(form->controlAt(1, 1), img);
   // Larger again: the bars go and the content returns to its place.
-  form->hostResized(100, 100);
+  app.windowResized(*form, 100, 100);
   app.flush();
   EXPECT_TRUE(form->hScrollBarRect().empty());
   EXPECT_EQ(form->scrollPos(), (ui::Point{0, 0}));

@@ -5,7 +5,7 @@
 
 namespace ui {
 
-Application::Application(Host& host, int timerCapacity) : host_(host), capacity_(timerCapacity) {}
+Application::Application(Host& host) : host_(host) {}
 
 Application::~Application() {
   // Windows go in reverse order of creation, with their elements and timers.
@@ -36,72 +36,26 @@ void Application::dispatch(const std::function<void()>& handler) {
   }
 }
 
-// --- Timer service ----------------------------------------------------------
-
-void Application::addTimer(Timer& t) {
-  t.order = timerOrder_++;
-  timers_.push_back(&t);
-}
-
-void Application::removeTimer(Timer& t) {
-  if (t.running) --running_;
-  t.running = false;
-  timers_.erase(std::remove(timers_.begin(), timers_.end(), &t), timers_.end());
-}
-
-void Application::startTimer(Timer& t) {
-  if (t.running) return;
-  if (running_ >= capacity_) throw Error(kNotEnoughTimers);
-  t.running = true;
-  ++running_;
-  t.due = now_ + std::int64_t{t.Interval} * 1000;
-}
-
-void Application::stopTimer(Timer& t) {
-  if (!t.running) return;
-  t.running = false;
-  --running_;
-}
-
-Timer* Application::earliest() const {
-  Timer* best = nullptr;
-  for (Timer* t : timers_)
-    if (t->running && (!best || t->due < best->due || (t->due == best->due && t->order < best->order))) best = t;
-  return best;
-}
-
-std::optional<std::int64_t> Application::nextDue() const {
-  const Timer* t = earliest();
-  if (!t) return std::nullopt;
-  return t->due;
-}
-
-void Application::tick(Timer& t, std::int64_t catchUpTo) {
-  const std::int64_t due = t.due;
-  const std::int64_t interval = std::max<std::int64_t>(1, std::int64_t{t.Interval} * 1000);
-  now_ = std::max(now_, due);
-  // The next tick falls a whole interval after this one's due time, so the
-  // rhythm never drifts; one that fell further behind skips the missed
-  // ticks instead of delivering them in a burst.
-  t.due = due + interval;
-  if (t.due <= catchUpTo) t.due = due + interval * ((catchUpTo - due) / interval + 1);
-  if (t.OnTimer) dispatch([&] { t.OnTimer(&t); });
-}
+// --- Time and the loop's policy ----------------------------------------------
 
 void Application::advanceTo(std::int64_t us) {
-  while (Timer* t = earliest()) {
-    if (t->due > us) break;
-    tick(*t, t->due);
-  }
+  timers_.deliver(us, LateTicks::AtDueTime, now_, [this](Timer& t) { runTick(t); });
   now_ = std::max(now_, us);
 }
 
 void Application::runDueTimers(std::int64_t us) {
-  while (Timer* t = earliest()) {
-    if (t->due > us) break;
-    tick(*t, us);
-  }
+  timers_.deliver(us, LateTicks::AtRealTime, now_, [this](Timer& t) { runTick(t); });
   now_ = std::max(now_, us);
+}
+
+void Application::runTick(Timer& t) {
+  if (t.OnTimer) dispatch([&] { t.OnTimer(&t); });
+}
+
+std::optional<std::int64_t> Application::pass(std::int64_t now) {
+  runDueTimers(now);
+  flush();
+  return nextDue();
 }
 
 // --- Input ------------------------------------------------------------------
@@ -110,9 +64,9 @@ void Application::mouseDown(Form& f, int x, int y) {
   dispatch([&] {
     if (!f.Visible) return;
     Control* target = f.controlAt(x, y);
-    // Presses pair into a double click only on the same window: a push
-    // button is a window of its own, the rest share their form's.
-    const void* key = target && target->isButton() ? static_cast<const void*>(target) : &f;
+    // Presses pair into a double click only on the same window: a windowed
+    // control is a window of its own, the rest share their form's.
+    const void* key = target && target->isWindowed() ? static_cast<const void*>(target) : &f;
     const bool dbl = !lastPressWasDouble_ && key == lastPressTarget_ && now_ - lastPressTime_ <= kDoubleClickTime &&
                      std::abs(x - lastPressPos_.x) <= kDoubleClickDistance &&
                      std::abs(y - lastPressPos_.y) <= kDoubleClickDistance;
@@ -156,9 +110,27 @@ void Application::activate(Form* f) {
   if (f == active_) return;
   Form* old = active_;
   active_ = f;
-  if (old) old->activeChanged();
-  if (f) f->activated();
+  if (old) old->activationLost();
+  if (f) f->activationGained();
 }
+
+void Application::windowMoved(Form& f, int outerLeft, int outerTop) {
+  // Only a shown window in its normal state has a place of its own: the
+  // place of a minimised or maximised one is not where it comes back to.
+  if (f.Visible && f.State == WindowState::Normal) f.hostMoved(outerLeft, outerTop);
+}
+
+void Application::windowResized(Form& f, int clientWidth, int clientHeight) {
+  f.hostResized(clientWidth, clientHeight);
+}
+
+void Application::windowStateChanged(Form& f, WindowState state) {
+  // A window keeps the state it was hidden in, whatever the window system
+  // says about it while it is away.
+  if (f.Visible) f.State = state;
+}
+
+void Application::windowFrameKnown(Form& f, const FrameExtents& frame) { f.hostFrame(frame); }
 
 void Application::formHidden(Form& f) {
   if (pointerForm_ == &f) pointerForm_ = nullptr;
@@ -171,10 +143,6 @@ void Application::formHidden(Form& f) {
 }
 
 // --- Painting ---------------------------------------------------------------
-
-bool Application::needsFlush() const {
-  return std::any_of(forms_.begin(), forms_.end(), [](const auto& f) { return f->Visible && f->needsPaint(); });
-}
 
 void Application::flush() {
   for (const auto& f : forms_) {

@@ -1,8 +1,12 @@
 // Application (TApplication): creates the windows in order (the first is the
-// main window), owns them, runs the one event loop through the host, routes
-// input to windows, keeps the timer service, and reports failures raised in
-// handlers. Time is passed in by the host (or a test); nothing here reads a
-// clock.
+// main window), owns them, and runs the one event loop through the host. It
+// is the host's one door into the layer: input, close requests, activation,
+// moves, resizes, window states and frames all come in here. It keeps the
+// timer service and the loop's policy, the same for every host: before an
+// event every tick due by then is delivered, and each pass of the loop
+// delivers the ticks due, paints what changed once, and says when the next
+// tick falls due. Time is passed in by the host (or a test); nothing here
+// reads a clock.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +19,7 @@
 
 #include "ui/form.h"
 #include "ui/host.h"
+#include "ui/timers.h"
 
 namespace ui {
 
@@ -27,13 +32,12 @@ inline constexpr const char* kNotEnoughTimers = "Not enough timers available";
 
 class Application {
  public:
-  static constexpr int kDefaultTimerCapacity = 64;
   // The desktop's double-click rule: the second press within this time and
   // within this distance (each way) of the first.
   static constexpr std::int64_t kDoubleClickTime = 500'000;  // microseconds
   static constexpr int kDoubleClickDistance = 2;
 
-  explicit Application(Host& host, int timerCapacity = kDefaultTimerCapacity);
+  explicit Application(Host& host);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -58,20 +62,33 @@ class Application {
   bool terminated() const { return terminated_; }
 
   Form* MainForm = nullptr;
+  // The application icon, which the host shows on every window and in the
+  // taskbar; the program sets it before the first window is shown.
+  const Bitmap* Icon = nullptr;
   const std::vector<std::unique_ptr<Form>>& forms() const { return forms_; }
   Host& host() const { return host_; }
 
   // --- Time ---
   std::int64_t now() const { return now_; }
+  // Sets the clock before anything runs: timers started while the windows
+  // are created count from here.
   void setNow(std::int64_t us) { now_ = us; }
-  // The earliest due time of a running timer.
-  std::optional<std::int64_t> nextDue() const;
+  TimerService& timers() { return timers_; }
+  std::optional<std::int64_t> nextDue() const { return timers_.nextDue(); }
   // Virtual time: delivers every tick due up to `us` in order, each at its
   // own due time, then sets the time to `us`.
   void advanceTo(std::int64_t us);
-  // Real time: delivers the ticks due by `us`; a timer that fell more than
-  // one interval behind ticks once and keeps its phase, with no burst.
+  // Real time: delivers the ticks due by `us`, each at `us` (LateTicks).
   void runDueTimers(std::int64_t us);
+
+  // --- The event loop's policy, for hosts on a real clock ---
+  // An event taken from the platform at `now`: the ticks due by then come
+  // first, then the host delivers the event.
+  void eventArrives(std::int64_t now) { runDueTimers(now); }
+  // The end of a pass of the loop: delivers the ticks due by `now`, hands
+  // every window's changes to the host once, and returns when the next tick
+  // falls due (nothing: wait for events alone).
+  std::optional<std::int64_t> pass(std::int64_t now);
 
   // --- Input, at the current time ---
   void mouseDown(Form& f, int x, int y);
@@ -80,47 +97,44 @@ class Application {
   void mouseLeave(Form& f);
   void keyDown(Form& f, Key key, bool shift = false);
   void keyUp(Form& f, Key key);
-  // A close request from the window system (or a title-bar close box).
+
+  // --- Reports from the window system ---
+  // A close request (a title-bar close box, the taskbar's Close, the window
+  // system's own).
   void closeRequest(Form& f);
   void activate(Form* f);
   Form* activeForm() const { return active_; }
-  void formHidden(Form& f);
+  // The player moved a window: its outer top-left corner is now here.
+  void windowMoved(Form& f, int outerLeft, int outerTop);
+  // The player (or the window system) resized a window's client area.
+  void windowResized(Form& f, int clientWidth, int clientHeight);
+  void windowStateChanged(Form& f, WindowState state);
+  // The frame and title bar the window system put around a window.
+  void windowFrameKnown(Form& f, const FrameExtents& frame);
 
   // --- Painting: repaints every shown window's changes and hands them to
-  // the host, once per pass of the loop.
+  // the host.
   void flush();
-  bool needsFlush() const;
 
   // Runs a handler; a failure it raises is reported and the loop goes on.
   void dispatch(const std::function<void()>& handler);
 
-  // --- Timer service ---
-  void addTimer(Timer& t);
-  void removeTimer(Timer& t);
-  void startTimer(Timer& t);
-  void stopTimer(Timer& t);
-  int runningTimers() const { return running_; }
-  int timerCapacity() const { return capacity_; }
-  void setTimerCapacity(int c) { capacity_ = c; }
-
  private:
+  friend class Form;
   void adopt(std::unique_ptr<Form> form);
-  Timer* earliest() const;
-  void tick(Timer& t, std::int64_t catchUpTo);
+  void formHidden(Form& f);
+  void runTick(Timer& t);
   void updatePointer();
 
   Host& host_;
   std::vector<std::unique_ptr<Form>> forms_;
-  std::vector<Timer*> timers_;
-  std::uint64_t timerOrder_ = 0;
-  int capacity_;
-  int running_ = 0;
+  TimerService timers_;
   std::int64_t now_ = 0;
   bool terminated_ = false;
   Form* active_ = nullptr;
 
-  // Double-click tracking: what took the last press (a button, or else its
-  // window), where and when, and whether it completed a pair.
+  // Double-click tracking: what took the last press (a windowed control, or
+  // else its window), where and when, and whether it completed a pair.
   const void* lastPressTarget_ = nullptr;
   Point lastPressPos_;
   std::int64_t lastPressTime_ = 0;

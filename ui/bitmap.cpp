@@ -1,11 +1,5 @@
 #include "ui/bitmap.h"
 
-#include <map>
-#include <memory>
-#include <string>
-
-#include "ui/resources.h"
-
 namespace ui {
 
 Bitmap::Bitmap(int w, int h, Color fill) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * h, fill.pixel()) {
@@ -66,20 +60,14 @@ void Bitmap::decodeSource() {
   decodeFrom(data, layoutOf(data, sourceSize_));
 }
 
-const Bitmap& Bitmap::resource(std::string_view name) {
-  // Checked on first use, decoded when first drawn, kept for the program's
-  // life.
-  static std::map<std::string, std::unique_ptr<Bitmap>, std::less<>> cache;
-  if (auto it = cache.find(name); it != cache.end()) return *it->second;
-  const Resource* res = findResource(name);
-  if (!res) throw std::runtime_error("no built-in picture named " + std::string(name));
-  const Layout l = layoutOf(res->data, res->size);
-  auto bmp = std::make_unique<Bitmap>();
-  bmp->w_ = l.w;
-  bmp->h_ = l.h;
-  bmp->source_ = res->data;
-  bmp->sourceSize_ = res->size;
-  return *cache.emplace(std::string(name), std::move(bmp)).first->second;
+Bitmap Bitmap::fromBuiltinBmp(const unsigned char* data, std::size_t size) {
+  const Layout l = layoutOf(data, size);
+  Bitmap b;
+  b.w_ = l.w;
+  b.h_ = l.h;
+  b.source_ = data;
+  b.sourceSize_ = size;
+  return b;
 }
 
 void Bitmap::buildRuns() {
@@ -99,12 +87,6 @@ void Bitmap::buildRuns() {
       x = end;
     }
   }
-}
-
-const Resource* findResource(std::string_view name) {
-  for (std::size_t i = 0; i < kResourceCount; ++i)
-    if (name == kResources[i].name) return &kResources[i];
-  return nullptr;
 }
 
 }  // namespace ui

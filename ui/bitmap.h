@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
-#include <string_view>
 #include <vector>
 
 #include "ui/geometry.h"
@@ -25,8 +24,11 @@ class Bitmap {
   // Decodes an uncompressed 24-bit BMP (bottom-up or top-down). Throws
   // std::runtime_error on anything else.
   static Bitmap fromBmp(const unsigned char* data, std::size_t size);
-  // The built-in picture of that resource name.
-  static const Bitmap& resource(std::string_view name);
+  // The same, for BMP data that lives as long as the program (a picture
+  // built into it): the header is checked now, the pixels are decoded when
+  // first drawn or read, so pictures of windows not shown yet cost neither
+  // time nor memory.
+  static Bitmap fromBuiltinBmp(const unsigned char* data, std::size_t size);
 
   int width() const { return w_; }
   int height() const { return h_; }
@@ -51,8 +53,6 @@ class Bitmap {
   struct Layout;
   static Layout layoutOf(const unsigned char* data, std::size_t size);
   void decodeFrom(const unsigned char* data, const Layout& l);
-  // A built-in picture is decoded when it is first drawn or read: the
-  // pictures of windows not shown yet cost neither time nor memory.
   void decode() const {
     if (source_) const_cast<Bitmap*>(this)->decodeSource();
   }

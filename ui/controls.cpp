@@ -53,6 +53,10 @@ void Control::changeBounds(const Rect& r) {
 
 void Control::SetBounds(int left, int top, int width, int height) { changeBounds({left, top, width, height}); }
 
+void Control::released(bool inside) {
+  if (inside && OnClick) OnClick(this);
+}
+
 void Control::setVisible(const bool& v) {
   if (v == Visible) return;
   if (!v) {
@@ -91,6 +95,10 @@ void Image::setTransparent(const bool& t) {
 
 void Image::paint(Painter& p) const {
   if (Picture.get()) p.drawBitmap(*Picture.get(), Left, Top, Transparent);
+}
+
+void Image::released(bool inside) {
+  if (!secondPress_) Control::released(inside);
 }
 
 // --- Label ------------------------------------------------------------------
@@ -162,40 +170,39 @@ void Button::setCaption(const std::string& s) {
   if (showing()) invalidate();
 }
 
-void Button::setDownLook(bool down, bool inside) {
+void Button::setState(bool down, bool mouseInside, bool keyDown) {
   const bool before = pressedLook();
   down_ = down;
-  mouseInside_ = inside;
+  mouseInside_ = mouseInside;
+  keyDown_ = keyDown;
   if (before != pressedLook() && showing()) invalidate();
 }
 
-void Button::mouseDown(int, int) {
+void Button::click() {
+  if (OnClick) OnClick(this);
+}
+
+void Button::pressed(bool) {
   form()->setFocus(this);
-  setDownLook(true, true);
+  setState(true, true, keyDown_);
 }
 
-void Button::mouseMoveCaptured(bool inside) { setDownLook(down_, inside); }
-
-void Button::mouseUpCaptured() {
-  const bool click = down_ && mouseInside_;
-  setDownLook(false, false);
-  if (click && OnClick) OnClick(this);
+void Button::released(bool inside) {
+  const bool clicked = down_ && inside;
+  setState(false, false, keyDown_);
+  if (clicked) click();
 }
 
-void Button::keyPress(bool down) {
-  const bool before = pressedLook();
-  if (down) {
-    keyDown_ = true;
-    down_ = true;
-  } else {
-    const bool click = keyDown_;
-    keyDown_ = false;
-    down_ = false;
-    if (before != pressedLook() && showing()) invalidate();
-    if (click && OnClick) OnClick(this);
-    return;
-  }
-  if (before != pressedLook() && showing()) invalidate();
+void Button::keyDown(Key key) {
+  if (key == Key::Enter) click();
+  if (key == Key::Space) setState(true, mouseInside_, true);
+}
+
+void Button::keyUp(Key key) {
+  if (key != Key::Space) return;
+  const bool clicked = keyDown_;
+  setState(false, mouseInside_, false);
+  if (clicked) click();
 }
 
 void Button::paint(Painter& p) const {
@@ -291,24 +298,24 @@ void GroupBox::paint(Painter& p) const {
 
 Timer::Timer(Form* owner, bool enabled, int interval)
     : Enabled(this, &Timer::setEnabled, false), Interval(this, &Timer::setInterval, interval), app_(owner->app()) {
-  app_.addTimer(*this);
+  app_.timers().add(*this);
   try {
     Enabled = enabled;
   } catch (...) {
-    app_.removeTimer(*this);
+    app_.timers().remove(*this);
     throw;
   }
   owner->adoptTimer(this);
 }
 
-Timer::~Timer() { app_.removeTimer(*this); }
+Timer::~Timer() { app_.timers().remove(*this); }
 
 void Timer::setEnabled(const bool& e) {
   if (e == Enabled) return;
   if (e) {
-    app_.startTimer(*this);  // throws when the service is full
+    app_.timers().start(*this, app_.now());  // throws when the service is full
   } else {
-    app_.stopTimer(*this);
+    app_.timers().stop(*this);
   }
   Enabled.value_ = e;
 }
@@ -316,9 +323,9 @@ void Timer::setEnabled(const bool& e) {
 void Timer::setInterval(const int& ms) {
   if (ms == Interval) return;
   Interval.value_ = ms;
-  if (running) {
-    app_.stopTimer(*this);
-    app_.startTimer(*this);
+  if (schedule_.running) {
+    app_.timers().stop(*this);
+    app_.timers().start(*this, app_.now());
   }
 }
 

@@ -2,7 +2,13 @@
 // pointer shape, click handler, repainting on change), the Container that
 // elements lie on (a window or a group box), and the element kinds: picture
 // (TImage), text label (TLabel), push button (TButton), group box (TGroupBox)
-// and the invisible timer (TTimer).
+// and the invisible timer (TTimer). Each kind keeps its own mouse and key
+// rules; the form only decides which element gets the mouse or the keys.
+//
+// Naming: what the game uses keeps the names of the desktop class library
+// the game was designed against (Caption, Visible, Left, OnClick, Enabled,
+// SetBounds, CreateForm), so that its handlers read as plain property
+// changes; everything internal to the layer is camelCase.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +21,7 @@
 #include "ui/font.h"
 #include "ui/geometry.h"
 #include "ui/property.h"
+#include "ui/timers.h"
 
 namespace ui {
 
@@ -24,6 +31,7 @@ class Form;
 class Painter;
 
 enum class Pointer { Default, Arrow, Cross, Hand };
+enum class Key { Tab, Left, Right, Up, Down, Space, Enter, Other };
 
 class Object {
  public:
@@ -57,15 +65,27 @@ class Control : public Object {
   Rect clipRect() const;
 
   virtual void paint(Painter& p) const = 0;
-  virtual bool isButton() const { return false; }
-  virtual bool isPicture() const { return false; }
+  // A windowed control (a push button) is a window of its own inside the
+  // form: it lies above every other element, whatever the creation order,
+  // and a press on it never pairs with a press elsewhere into a double click.
+  virtual bool isWindowed() const { return false; }
   virtual bool isTabStop() const { return false; }
+  virtual int tabOrder() const { return 0; }
   virtual Container* asContainer() { return nullptr; }
 
-  // Mouse and key hooks; the form routes them (buttons use them).
-  virtual void mouseDown(int /*x*/, int /*y*/) {}
-  virtual void mouseMoveCaptured(bool /*inside*/) {}
-  virtual void mouseUpCaptured() {}
+  // The mouse, once the form has given this element a press: it keeps the
+  // mouse until the release. `inside` says whether the pointer lies inside
+  // the element's box as it stands at that moment.
+  virtual void pressed(bool /*secondOfDoubleClick*/) {}
+  virtual void draggedCaptured(bool /*inside*/) {}
+  // By default a release inside the box is a click.
+  virtual void released(bool inside);
+  // The press ends without a release (the window was hidden meanwhile).
+  virtual void captureLost() {}
+  // Keys that the form does not take for moving the focus go to the
+  // focused element.
+  virtual void keyDown(Key /*key*/) {}
+  virtual void keyUp(Key /*key*/) {}
   virtual void focusChanged() {}
 
  protected:
@@ -113,11 +133,14 @@ class Image : public Control {
   Property<const Bitmap*, Image> Picture;
   Property<bool, Image> Transparent;
   void paint(Painter& p) const override;
-  bool isPicture() const override { return true; }
+  // The second press of a double click runs no click handler of a picture.
+  void pressed(bool secondOfDoubleClick) override { secondPress_ = secondOfDoubleClick; }
+  void released(bool inside) override;
 
  private:
   void setPicture(const Bitmap* const& b);
   void setTransparent(const bool& t);
+  bool secondPress_ = false;
 };
 
 class Label : public Control {
@@ -155,20 +178,26 @@ class Button : public Control {
   bool TabStop = true;
 
   void paint(Painter& p) const override;
-  bool isButton() const override { return true; }
+  bool isWindowed() const override { return true; }
   bool isTabStop() const override { return TabStop && Visible; }
+  int tabOrder() const override { return TabOrder; }
   bool pressedLook() const { return down_ && (mouseInside_ || keyDown_); }
 
-  void mouseDown(int x, int y) override;
-  void mouseMoveCaptured(bool inside) override;
-  void mouseUpCaptured() override;
+  // A classic push button: it looks pressed while the mouse holds it and
+  // the pointer is over it, and clicks when released over it; the focused
+  // one clicks on Space (when the key comes up) and on Enter (at once).
+  void pressed(bool secondOfDoubleClick) override;
+  void draggedCaptured(bool inside) override { setState(down_, inside, keyDown_); }
+  void released(bool inside) override;
+  void captureLost() override { setState(false, false, keyDown_); }
+  void keyDown(Key key) override;
+  void keyUp(Key key) override;
   void focusChanged() override { invalidate(); }
-  // Space pressed and released on the focused button.
-  void keyPress(bool down);
-  void setDownLook(bool down, bool inside);
 
  private:
   void setCaption(const std::string& s);
+  void setState(bool down, bool mouseInside, bool keyDown);
+  void click();
   bool down_ = false, mouseInside_ = false, keyDown_ = false;
 };
 
@@ -198,6 +227,7 @@ class GroupBox : public Control, public Container {
 // event loop. Enabling a stopped timer starts its interval afresh; enabling a
 // running one changes nothing; changing the interval of a running timer
 // restarts it. Starting throws ui::Error when the timer service is full.
+// The application's timer service keeps its schedule.
 class Timer : public Object {
  public:
   explicit Timer(Form* owner, bool enabled = true, int interval = 1000);
@@ -209,15 +239,14 @@ class Timer : public Object {
   Property<int, Timer> Interval;  // milliseconds
   NotifyEvent OnTimer;
 
-  // Scheduling state, kept by the application's timer service.
-  std::int64_t due = 0;  // microseconds, while running
-  bool running = false;
-  std::uint64_t order = 0;  // creation order, breaks ties between due times
+  const TimerSchedule& schedule() const { return schedule_; }
 
  private:
+  friend class TimerService;
   void setEnabled(const bool& e);
   void setInterval(const int& ms);
   Application& app_;
+  TimerSchedule schedule_;
 };
 
 }  // namespace ui

@@ -20,19 +20,22 @@ Form::~Form() { timers_.clear(); }
 
 // --- Settings ---------------------------------------------------------------
 
+FrameExtents Form::frame() const { return frame_ ? *frame_ : app_.host().defaultFrame(*this); }
+
 void Form::SetOuterSize(int width, int height) {
-  const FrameExtents fe = app_.host().frameExtents(*this);
+  const FrameExtents fe = frame();
+  keepsOuterSize_ = true;
   ClientWidth = width - fe.left - fe.right;
   ClientHeight = height - fe.top - fe.bottom;
 }
 
 int Form::Width() const {
-  const FrameExtents fe = app_.host().frameExtents(*this);
+  const FrameExtents fe = frame();
   return ClientWidth + fe.left + fe.right;
 }
 
 int Form::Height() const {
-  const FrameExtents fe = app_.host().frameExtents(*this);
+  const FrameExtents fe = frame();
   return ClientHeight + fe.top + fe.bottom;
 }
 
@@ -50,19 +53,27 @@ void Form::setCaption(const std::string& s) {
   if (Visible) app_.host().captionChanged(*this);
 }
 
-void Form::setLeft(const int& v) { Left.value_ = v; }
-void Form::setTop(const int& v) { Top.value_ = v; }
-
-void Form::setClientWidth(const int& v) {
-  if (v == ClientWidth) return;
-  ClientWidth.value_ = v;
-  resizeBuffer();
+void Form::setLeft(const int& v) {
+  if (v == Left) return;
+  Left.value_ = v;
+  if (Visible) app_.host().boundsChanged(*this);
 }
 
-void Form::setClientHeight(const int& v) {
-  if (v == ClientHeight) return;
-  ClientHeight.value_ = v;
+void Form::setTop(const int& v) {
+  if (v == Top) return;
+  Top.value_ = v;
+  if (Visible) app_.host().boundsChanged(*this);
+}
+
+void Form::setClientWidth(const int& v) { setClientSize(v, ClientHeight); }
+void Form::setClientHeight(const int& v) { setClientSize(ClientWidth, v); }
+
+void Form::setClientSize(int width, int height) {
+  if (width == ClientWidth && height == ClientHeight) return;
+  ClientWidth.value_ = width;
+  ClientHeight.value_ = height;
   resizeBuffer();
+  if (Visible) app_.host().boundsChanged(*this);
 }
 
 void Form::setColor(const ui::Color& c) {
@@ -105,6 +116,15 @@ void Form::hostResized(int clientWidth, int clientHeight) {
   ClientWidth.value_ = clientWidth;
   ClientHeight.value_ = clientHeight;
   resizeBuffer();
+}
+
+void Form::hostFrame(const FrameExtents& fe) {
+  const FrameExtents old = frame();
+  frame_ = fe;
+  if (!keepsOuterSize_ || fe == old) return;
+  // The outer size stays; the client area takes what the new frame leaves.
+  setClientSize(ClientWidth + old.left + old.right - fe.left - fe.right,
+                ClientHeight + old.top + old.bottom - fe.top - fe.bottom);
 }
 
 // --- Painting ---------------------------------------------------------------
@@ -150,17 +170,14 @@ void Form::paintRect(const Rect& r) {
   // can be seen.
   for (int pass = 0; pass < 2; ++pass) {
     for (const Control* c : order) {
-      if (c->isButton() != (pass == 1) || !c->showing()) continue;
+      if (c->isWindowed() != (pass == 1) || !c->showing()) continue;
       const Point o = c->parent()->containerOrigin();
       const int dx = o.x - scroll_.x, dy = o.y - scroll_.y;
       Painter cp = p.sub(dx, dy, c->clipRect().translated(-dx, -dy));
       if (!cp.nothingToPaint()) c->paint(cp);
     }
   }
-  const Rect h = hScrollBarRect(), v = vScrollBarRect();
-  if (!h.empty()) paintScrollBar(p, h, true);
-  if (!v.empty()) paintScrollBar(p, v, false);
-  if (!h.empty() && !v.empty()) p.fillRect({v.x, h.y, v.w, h.h}, clBtnFace);
+  scrollBars_.paint(p);
 }
 
 // --- Hit testing ------------------------------------------------------------
@@ -173,7 +190,7 @@ Control* Form::controlAt(int x, int y) const {
   for (int pass = 0; pass < 2; ++pass) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
       Control* c = *it;
-      if (c->isButton() == (pass == 0) && c->showing() && c->clipRect().contains(x, y)) return c;
+      if (c->isWindowed() == (pass == 0) && c->showing() && c->clipRect().contains(x, y)) return c;
     }
   }
   return nullptr;
@@ -187,36 +204,40 @@ Pointer Form::pointerAt(int x, int y) const {
 // --- Mouse ------------------------------------------------------------------
 
 void Form::pressAt(int x, int y, bool doubleClick) {
-  if (captured_ || dragBar_) return;
-  if (scrollBarPress(x, y)) return;
+  if (captured_ || scrollBars_.dragging()) return;
+  if (Point to; scrollBars_.press(x, y, to)) {
+    scrollTo(to.x, to.y);
+    return;
+  }
   Control* c = controlAt(x, y);
   if (!c) return;
   captured_ = c;
-  captureDouble_ = doubleClick;
-  c->mouseDown(x, y);
+  c->pressed(doubleClick);
+}
+
+void Form::moveTo(int x, int y) {
+  if (Point to; scrollBars_.drag(x, y, to)) {
+    scrollTo(to.x, to.y);
+    return;
+  }
+  if (captured_) captured_->draggedCaptured(captured_->formRect().contains(x, y));
 }
 
 void Form::releaseCapture() {
-  if (captured_ && captured_->isButton()) static_cast<Button*>(captured_)->setDownLook(false, false);
+  scrollBars_.endDrag();
+  Control* c = captured_;
   captured_ = nullptr;
-  dragBar_ = 0;
+  if (c) c->captureLost();
 }
 
 void Form::releaseAt(int x, int y) {
-  dragBar_ = 0;
+  scrollBars_.endDrag();
   Control* c = captured_;
   captured_ = nullptr;
-  if (!c) return;
-  // The element that took the press gets the click if the release point lies
-  // inside its box as it stands now, moved or hidden meanwhile or not.
-  const bool inside = c->formRect().contains(x, y);
-  if (c->isButton()) {
-    c->mouseMoveCaptured(inside);
-    c->mouseUpCaptured();
-    return;
-  }
-  // The second press of a double click runs no picture's click handler.
-  if (inside && !(captureDouble_ && c->isPicture()) && c->OnClick) c->OnClick(c);
+  // The element that took the press decides on the release, with the
+  // release point tested against its box as it stands now, moved or hidden
+  // meanwhile or not.
+  if (c) c->released(c->formRect().contains(x, y));
 }
 
 // --- Keyboard focus ---------------------------------------------------------
@@ -226,9 +247,8 @@ std::vector<Control*> tabStops(const std::vector<Control*>& order) {
   std::vector<Control*> stops;
   for (Control* c : order)
     if (c->isTabStop() && c->showing()) stops.push_back(c);
-  std::stable_sort(stops.begin(), stops.end(), [](const Control* a, const Control* b) {
-    return static_cast<const Button*>(a)->TabOrder < static_cast<const Button*>(b)->TabOrder;
-  });
+  std::stable_sort(stops.begin(), stops.end(),
+                   [](const Control* a, const Control* b) { return a->tabOrder() < b->tabOrder(); });
   return stops;
 }
 }  // namespace
@@ -257,7 +277,6 @@ void Form::moveFocus(bool forward) {
 }
 
 void Form::keyDown(Key key, bool shift) {
-  auto* button = focused_ && focused_->isButton() ? static_cast<Button*>(focused_) : nullptr;
   switch (key) {
     case Key::Tab:
       moveFocus(!shift);
@@ -270,27 +289,25 @@ void Form::keyDown(Key key, bool shift) {
     case Key::Up:
       moveFocus(false);
       break;
-    case Key::Space:
-      if (button) button->keyPress(true);
-      break;
-    case Key::Enter:
-      if (button && button->OnClick) button->OnClick(button);
-      break;
-    case Key::Other:
+    default:
+      if (focused_) focused_->keyDown(key);
       break;
   }
 }
 
 void Form::keyUp(Key key) {
-  if (key == Key::Space && focused_ && focused_->isButton()) static_cast<Button*>(focused_)->keyPress(false);
+  if (focused_) focused_->keyUp(key);
 }
 
-void Form::activated() {
+void Form::activationGained() {
+  // The focus goes back to the element that last had it, or to the first
+  // in tab order when that one can no longer take it.
   if (!focused_ || !focused_->isTabStop()) focusFirst();
-  activeChanged();
+  if (focused_) focused_->focusChanged();
 }
 
-void Form::activeChanged() {
+void Form::activationLost() {
+  // The focused button shows its focus only while its window is active.
   if (focused_) focused_->focusChanged();
 }
 
@@ -306,39 +323,6 @@ Point Form::contentExtent() const {
   return e;
 }
 
-void Form::layoutScrollBars(bool& h, bool& v) const {
-  h = v = false;
-  if (!AutoScroll) return;
-  const Point e = contentExtent();
-  h = ClientWidth < e.x;
-  v = ClientHeight < e.y;
-  if (h && !v) v = ClientHeight - kScrollBarSize < e.y;
-  if (v && !h) h = ClientWidth - kScrollBarSize < e.x;
-}
-
-Rect Form::viewRect() const {
-  bool h, v;
-  layoutScrollBars(h, v);
-  return {0, 0, std::max(0, ClientWidth - (v ? kScrollBarSize : 0)),
-          std::max(0, ClientHeight - (h ? kScrollBarSize : 0))};
-}
-
-Rect Form::hScrollBarRect() const {
-  bool h, v;
-  layoutScrollBars(h, v);
-  if (!h) return {};
-  const Rect view = viewRect();
-  return {0, view.h, view.w, kScrollBarSize};
-}
-
-Rect Form::vScrollBarRect() const {
-  bool h, v;
-  layoutScrollBars(h, v);
-  if (!v) return {};
-  const Rect view = viewRect();
-  return {view.w, 0, kScrollBarSize, view.h};
-}
-
 void Form::scrollTo(int x, int y) {
   const Point e = contentExtent();
   const Rect view = viewRect();
@@ -349,127 +333,6 @@ void Form::scrollTo(int x, int y) {
   if (x == scroll_.x && y == scroll_.y) return;
   scroll_ = {x, y};
   invalidateAll();
-}
-
-namespace {
-struct Thumb {
-  int trackStart, trackLength, start, length, maxScroll;
-};
-
-Thumb thumbOf(const Rect& bar, bool horizontal, int extent, int view, int scroll) {
-  const int s = Form::kScrollBarSize;
-  Thumb t{};
-  t.trackStart = (horizontal ? bar.x : bar.y) + s;
-  t.trackLength = std::max(0, (horizontal ? bar.w : bar.h) - 2 * s);
-  t.maxScroll = std::max(1, extent - view);
-  t.length = std::clamp(extent > 0 ? t.trackLength * view / extent : t.trackLength, 8, std::max(8, t.trackLength));
-  t.start = t.trackStart + (t.trackLength - t.length) * scroll / t.maxScroll;
-  return t;
-}
-
-void raisedBox(Painter& p, const Rect& r) {
-  p.fillRect(r, clBtnFace);
-  p.hline(r.x, r.right() - 2, r.y, clBtnHighlight);
-  p.vline(r.x, r.y, r.bottom() - 2, clBtnHighlight);
-  p.hline(r.x, r.right() - 1, r.bottom() - 1, clBtnDkShadow);
-  p.vline(r.right() - 1, r.y, r.bottom() - 1, clBtnDkShadow);
-  p.hline(r.x + 1, r.right() - 2, r.bottom() - 2, clBtnShadow);
-  p.vline(r.right() - 2, r.y + 1, r.bottom() - 2, clBtnShadow);
-}
-
-// A small black arrow head pointing left (0), right (1), up (2) or down (3).
-void arrow(Painter& p, const Rect& r, int dir) {
-  const int cx = r.x + r.w / 2 - 1, cy = r.y + r.h / 2 - 1;
-  for (int i = 0; i < 4; ++i) {
-    switch (dir) {
-      case 0:
-        p.vline(cx - 2 + i, cy - i, cy + i, clBlack);
-        break;
-      case 1:
-        p.vline(cx + 2 - i, cy - i, cy + i, clBlack);
-        break;
-      case 2:
-        p.hline(cx - i, cx + i, cy - 2 + i, clBlack);
-        break;
-      default:
-        p.hline(cx - i, cx + i, cy + 2 - i, clBlack);
-        break;
-    }
-  }
-}
-}  // namespace
-
-void Form::paintScrollBar(Painter& p, const Rect& bar, bool horizontal) const {
-  const int s = kScrollBarSize;
-  // The track is the classic checker of button face and highlight.
-  for (int y = bar.y; y < bar.bottom(); ++y)
-    for (int x = bar.x; x < bar.right(); ++x) p.setPixel(x, y, (x + y) % 2 ? clBtnHighlight : clBtnFace);
-  const Rect first = horizontal ? Rect{bar.x, bar.y, s, s} : Rect{bar.x, bar.y, s, s};
-  const Rect last = horizontal ? Rect{bar.right() - s, bar.y, s, s} : Rect{bar.x, bar.bottom() - s, s, s};
-  raisedBox(p, first);
-  raisedBox(p, last);
-  arrow(p, first, horizontal ? 0 : 2);
-  arrow(p, last, horizontal ? 1 : 3);
-  const Point e = contentExtent();
-  const Rect view = viewRect();
-  const Thumb t = horizontal ? thumbOf(bar, true, e.x, view.w, scroll_.x) : thumbOf(bar, false, e.y, view.h, scroll_.y);
-  if (t.trackLength >= 8)
-    raisedBox(p, horizontal ? Rect{t.start, bar.y, t.length, s} : Rect{bar.x, t.start, s, t.length});
-}
-
-bool Form::scrollBarPress(int x, int y) {
-  const Point e = contentExtent();
-  const Rect view = viewRect();
-  for (int bar = 1; bar <= 2; ++bar) {
-    const bool horizontal = bar == 1;
-    const Rect r = horizontal ? hScrollBarRect() : vScrollBarRect();
-    if (!r.contains(x, y)) continue;
-    const int pos = horizontal ? x : y;
-    const int cur = horizontal ? scroll_.x : scroll_.y;
-    const int page = horizontal ? view.w : view.h;
-    const Thumb t = thumbOf(r, horizontal, horizontal ? e.x : e.y, page, cur);
-    int next = cur;
-    if (pos < t.trackStart) {
-      next = cur - kScrollLine;
-    } else if (pos >= t.trackStart + t.trackLength) {
-      next = cur + kScrollLine;
-    } else if (pos < t.start) {
-      next = cur - page;
-    } else if (pos >= t.start + t.length) {
-      next = cur + page;
-    } else {
-      dragBar_ = bar;
-      dragGrab_ = pos - t.start;
-    }
-    if (horizontal) {
-      scrollTo(next, scroll_.y);
-    } else {
-      scrollTo(scroll_.x, next);
-    }
-    return true;
-  }
-  return false;
-}
-
-void Form::moveTo(int x, int y) {
-  if (dragBar_) {
-    const bool horizontal = dragBar_ == 1;
-    const Rect r = horizontal ? hScrollBarRect() : vScrollBarRect();
-    const Point e = contentExtent();
-    const Rect view = viewRect();
-    const Thumb t = thumbOf(r, horizontal, horizontal ? e.x : e.y, horizontal ? view.w : view.h,
-                            horizontal ? scroll_.x : scroll_.y);
-    const int room = std::max(1, t.trackLength - t.length);
-    const int pos = (horizontal ? x : y) - dragGrab_ - t.trackStart;
-    const int next = pos * t.maxScroll / room;
-    if (horizontal) {
-      scrollTo(next, scroll_.y);
-    } else {
-      scrollTo(scroll_.x, next);
-    }
-    return;
-  }
-  if (captured_ && captured_->isButton()) captured_->mouseMoveCaptured(captured_->formRect().contains(x, y));
 }
 
 }  // namespace ui

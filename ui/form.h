@@ -1,22 +1,24 @@
 // Form (TForm): a top-level window with its settings (caption, outer
-// position, client size, colour, font, title-bar buttons, automatic scroll
-// bars), its elements, and the one place where presses are hit-tested, the
-// mouse is captured, the pointer shape is chosen, keyboard focus moves and the
-// client area is painted into the window's pixel buffer.
+// position, client or outer size, colour, font, title-bar buttons, automatic
+// scroll bars), its elements, and the one place where presses are
+// hit-tested, the mouse is captured, keyboard focus moves and the elements
+// are painted, in stacking order, into the window's pixel buffer.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/controls.h"
+#include "ui/host.h"
 #include "ui/painter.h"
+#include "ui/scrollbars.h"
 
 namespace ui {
 
 enum BorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 enum class WindowState { Normal, Minimized, Maximized };
-enum class Key { Tab, Left, Right, Up, Down, Space, Enter, Other };
 
 class Form : public Object, public Container {
  public:
@@ -42,13 +44,19 @@ class Form : public Object, public Container {
   bool AutoScroll = false;
   WindowState State = WindowState::Normal;
 
-  // Sets the client size from an outer size, frame and title bar included.
+  // Gives the window's size as its outer size, frame and title bar included.
+  // The form keeps that outer size when the window system's real frame turns
+  // out to differ from the one assumed here: its client size follows.
   void SetOuterSize(int width, int height);
   int Width() const;   // outer
   int Height() const;  // outer
   void Show() { Visible = true; }
   // Closing the main window ends the program; closing another hides it.
   void Close();
+
+  // The frame and title bar around the client area: as the window system
+  // reported it, or, until it has, as the host expects it to be.
+  FrameExtents frame() const;
 
   // Container
   ui::Color containerColor() const override { return Color; }
@@ -90,36 +98,34 @@ class Form : public Object, public Container {
   void moveFocus(bool forward);
   void keyDown(Key key, bool shift);
   void keyUp(Key key);
-  void activated();
-  void activeChanged();
-
-  // Reports from the window system.
-  void hostMoved(int outerLeft, int outerTop);
-  void hostResized(int clientWidth, int clientHeight);
-  void hostStateChanged(WindowState s) { State = s; }
 
   // Automatic scrolling.
   Point scrollPos() const { return scroll_; }
   void scrollTo(int x, int y);
   Point contentExtent() const;
-  Rect viewRect() const;        // the client area less the scroll bars
-  Rect hScrollBarRect() const;  // empty when not shown
-  Rect vScrollBarRect() const;
-  static constexpr int kScrollBarSize = 16;
-  static constexpr int kScrollLine = 8;
+  Rect viewRect() const { return scrollBars_.view(); }  // the client area less the scroll bars
+  Rect hScrollBarRect() const { return scrollBars_.rect(ScrollBars::Bar::Horizontal); }  // empty when not shown
+  Rect vScrollBarRect() const { return scrollBars_.rect(ScrollBars::Bar::Vertical); }
 
  private:
+  // What the window system reports reaches the form through the
+  // application, the host's one door into the layer.
+  friend class Application;
+  void activationGained();
+  void activationLost();
+  void hostMoved(int outerLeft, int outerTop);
+  void hostResized(int clientWidth, int clientHeight);
+  void hostFrame(const FrameExtents& frame);
+
   void setCaption(const std::string& s);
   void setLeft(const int& v);
   void setTop(const int& v);
   void setClientWidth(const int& v);
   void setClientHeight(const int& v);
+  void setClientSize(int width, int height);
   void setColor(const ui::Color& c);
   void setVisible(const bool& v);
   void resizeBuffer();
-  void layoutScrollBars(bool& h, bool& v) const;
-  void paintScrollBar(Painter& p, const Rect& bar, bool horizontal) const;
-  bool scrollBarPress(int x, int y);
   void collect(const Container& c, std::vector<Control*>& out) const;
 
   Application& app_;
@@ -127,12 +133,11 @@ class Form : public Object, public Container {
   PixelBuffer buffer_;
   Region dirty_;
   Control* captured_ = nullptr;
-  bool captureDouble_ = false;
   Control* focused_ = nullptr;
   Point scroll_;
-  // Dragging a scroll bar's thumb: which bar, and the grab offset.
-  int dragBar_ = 0;  // 0 none, 1 horizontal, 2 vertical
-  int dragGrab_ = 0;
+  ScrollBars scrollBars_{*this};
+  std::optional<FrameExtents> frame_;
+  bool keepsOuterSize_ = false;
 };
 
 }  // namespace ui

@@ -21,7 +21,7 @@ class HeadlessHost : public Host {
   void hideWindow(Form& form) override;
   void present(Form& form, const std::vector<Rect>& rects) override;
   void setPointer(Pointer shape) override { pointer = shape; }
-  FrameExtents frameExtents(const Form&) const override { return kFrame; }
+  FrameExtents defaultFrame(const Form&) const override { return kFrame; }
   void reportError(const std::string& message) override { errors.push_back(message); }
   void runLoop(Application&) override {}
 

@@ -1,6 +1,9 @@
-// The window system as the UI layer sees it. The SDL host puts forms into
-// real windows; the headless host keeps them in memory for tests. Neither the
-// layer nor the game reads a clock: the host's loop passes time in.
+// The window system as the UI layer sees it. A host puts forms on a real
+// screen (the SDL2 desktop host, the web page's host) or keeps them in memory
+// (the headless host of the tests); it turns its platform's events into calls
+// of the Application, passes the time in, and shows the pixels it is given.
+// Every rule of the layer (sizes, placement, timers, the loop's policy) lives
+// in the layer; a host only carries out what this interface asks.
 #pragma once
 
 #include <string>
@@ -17,25 +20,33 @@ enum class Pointer;
 // Size of a window's frame and title bar around its client area.
 struct FrameExtents {
   int left = 0, top = 0, right = 0, bottom = 0;
+  friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
 };
 
 class Host {
  public:
   virtual ~Host() = default;
-  // Puts the window on the screen with its outer top-left corner at the
-  // form's Left, Top and its client area of the form's client size, in front
-  // of the program's other windows (unless it is minimised).
+  // Puts the window on the screen, creating it the first time: its outer
+  // top-left corner at the form's Left, Top, its client area of the form's
+  // client size, in the form's window state, in front of the program's other
+  // windows (unless it is minimised). The host reports the frame it finds
+  // through Application::windowFrameKnown.
   virtual void showWindow(Form& form) = 0;
   virtual void hideWindow(Form& form) = 0;
   virtual void captionChanged(Form& /*form*/) {}
+  // The program moved or resized a shown window (outer corner, client size).
+  virtual void boundsChanged(Form& /*form*/) {}
   // The form painted these parts of its client buffer: put them on screen.
   virtual void present(Form& form, const std::vector<Rect>& rects) = 0;
   virtual void setPointer(Pointer shape) = 0;
-  // Frame and title bar of a window with these decorations.
-  virtual FrameExtents frameExtents(const Form& form) const = 0;
+  // The frame and title bar that a window of this form is expected to get,
+  // until the host has reported the real one.
+  virtual FrameExtents defaultFrame(const Form& form) const = 0;
   // The platform's error dialog; the event loop goes on.
   virtual void reportError(const std::string& message) = 0;
-  // Delivers events and timer ticks until the application is terminated.
+  // Runs the event loop (Application::eventArrives, Application::pass)
+  // until the application is terminated. A host whose platform calls it
+  // back instead (a web page) arms its first wake-up and returns.
   virtual void runLoop(Application& app) = 0;
 };
 
