@@ -89,11 +89,13 @@ void TForm1::Timer2Timer(ui::Object*) {
   Timer1->Enabled = true;
 }
 
-// "DO TOHO!": show the board; the hunt is neither restarted nor changed.
+// The hunt has been running on the hidden board since start-up; "DO TOHO!"
+// only lets the player see it, so a late player finds it far along or over
+// and starts a new one with "Znovu".
 void TForm1::Button1Click(ui::Object*) { Form2->Visible = true; }
 
-// "Konec": closing the main window ends the program.
+// The welcome window is the main window: closing it is what ends the
+// program, taking the other windows with it.
 void TForm1::Button2Click(ui::Object*) { Close(); }
 
-// "Návod": show the instructions.
 void TForm1::Button3Click(ui::Object*) { Form6->Visible = true; }

@@ -223,11 +223,13 @@ class GroupBox : public Control, public Container {
   void setColor(const ui::Color& c);
 };
 
-// A timer of a window: while enabled it ticks once per interval through the
-// event loop. Enabling a stopped timer starts its interval afresh; enabling a
-// running one changes nothing; changing the interval of a running timer
-// restarts it. Starting throws ui::Error when the timer service is full.
-// The application's timer service keeps its schedule.
+// A timer of a window (TTimer). Its ticks come through the event loop, never
+// in the middle of a handler, so handlers need no locking. Handlers chain
+// steps by starting and stopping timers (the pot's two frames, a lane's mover
+// and its returns), which is why enabling a stopped timer counts a fresh
+// interval from that moment while enabling a running one leaves its rhythm
+// alone. The application's timer service keeps the schedule; starting a
+// timer throws ui::Error when the service has no more to give.
 class Timer : public Object {
  public:
   explicit Timer(Form* owner, bool enabled = true, int interval = 1000);

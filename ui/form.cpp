@@ -165,7 +165,8 @@ void Form::paintRect(const Rect& r) {
   if (p.nothingToPaint()) return;
   p.fillRect(buffer_.rect(), Color);
   const std::vector<Control*> order = stackingOrder();
-  // Pictures and labels in stacking order, then the push buttons above them.
+  // Pictures and labels in stacking order, then the windowed controls (push
+  // buttons), which are windows of their own and so lie above them all.
   // Each paints in its container's coordinates, clipped to what of its box
   // can be seen.
   for (int pass = 0; pass < 2; ++pass) {
@@ -185,8 +186,8 @@ void Form::paintRect(const Rect& r) {
 Control* Form::controlAt(int x, int y) const {
   if (!viewRect().contains(x, y)) return nullptr;
   const std::vector<Control*> order = stackingOrder();
-  // A push button under the point takes the press first, the later one over
-  // the earlier; then the last shown element whose box holds the point.
+  // A windowed control under the point takes the press first, the later one
+  // over the earlier; then the last shown element whose box holds the point.
   for (int pass = 0; pass < 2; ++pass) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
       Control* c = *it;
@@ -234,9 +235,9 @@ void Form::releaseAt(int x, int y) {
   scrollBars_.endDrag();
   Control* c = captured_;
   captured_ = nullptr;
-  // The element that took the press decides on the release, with the
-  // release point tested against its box as it stands now, moved or hidden
-  // meanwhile or not.
+  // The box is taken as it stands at the release: a runner that walked
+  // out from under a held button gets no click, and one that a tick hid
+  // while the button was held still gets its click.
   if (c) c->released(c->formRect().contains(x, y));
 }
 
