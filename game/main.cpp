@@ -1,6 +1,8 @@
 // The program's entry: opens the display, creates the four windows and runs
 // the event loop until the welcome window closes. It takes no arguments and
 // reads nothing.
+#include <malloc.h>
+
 #include <cstdio>
 #include <exception>
 
@@ -8,6 +10,11 @@
 #include "host/sdl_host.h"
 
 int main() {
+  // Pixel buffers of large windows come straight from the system and go
+  // back to it when freed; by default the C library would raise this limit
+  // after the first such buffer and keep later ones on its heap, so that a
+  // window made huge for a moment would hold memory for the rest of the run.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   try {
     host::SdlHost host;
     ui::Application app(host);

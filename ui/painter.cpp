@@ -10,7 +10,14 @@ namespace ui {
 void PixelBuffer::resize(int w, int h) {
   w_ = std::max(0, w);
   h_ = std::max(0, h);
-  px_.assign(static_cast<std::size_t>(w_) * h_, 0);
+  const std::size_t n = static_cast<std::size_t>(w_) * h_;
+  // A window made large for a moment and then small again gives the memory
+  // back instead of keeping the peak for the rest of the program.
+  if (n < px_.capacity() / 2) {
+    std::vector<std::uint32_t>(n, 0).swap(px_);
+  } else {
+    px_.assign(n, 0);
+  }
 }
 
 Painter::Painter(PixelBuffer& buf, const Rect& clip) : buf_(&buf), clip_(clip.intersect(buf.rect())) {}
