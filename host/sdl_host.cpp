@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <locale.h>
 #include <poll.h>
 #include <sys/timerfd.h>
@@ -19,6 +19,10 @@
 #include <cwctype>
 #include <stdexcept>
 
+#include "host/scale.h"
+#include "host/x11_errors.h"
+#include "host/x11_image.h"
+#include "host/x11_window.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
 #include "ui/controls.h"
@@ -27,6 +31,14 @@
 namespace host {
 
 namespace {
+
+// How often a shown window that is not on the screen yet asks again to be
+// mapped (microseconds).
+constexpr std::int64_t kRemapInterval = 1'000'000;
+
+// A frame of device pixels in layer pixels, rounded up so that a client
+// area worked out from it never overlaps the frame.
+int up(int v, int scale) { return v >= 0 ? (v + scale - 1) / scale : -(-v / scale); }
 
 // Lower-cases every character of a UTF-8 name but the first.
 std::string lowerAfterFirst(const std::string& s) {
@@ -51,46 +63,6 @@ std::string lowerAfterFirst(const std::string& s) {
     freelocale(utf8);
   }
   return out;
-}
-
-// Motif window manager hints: which title-bar buttons and window-menu
-// functions a window has. Every window can be moved and keeps its title bar;
-// the rest follows the form's title-bar buttons and border.
-void setTitleBarButtons(Display* display, ::Window xid, const ui::Form& form) {
-  enum : unsigned long { kHasFunctions = 1, kHasDecorations = 2 };
-  enum : unsigned long { kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32 };
-  enum : unsigned long {
-    kDecBorder = 2,
-    kDecResize = 4,
-    kDecTitle = 8,
-    kDecMenu = 16,
-    kDecMinimize = 32,
-    kDecMaximize = 64
-  };
-  // Without the system menu there are no minimise and maximise boxes either.
-  const bool menu = form.BorderIcons & ui::biSystemMenu;
-  const bool minimize = menu && (form.BorderIcons & ui::biMinimize);
-  const bool maximize = menu && (form.BorderIcons & ui::biMaximize);
-  unsigned long functions = kFuncMove, decorations = kDecBorder | kDecTitle;
-  if (form.Sizeable) {
-    functions |= kFuncResize;
-    decorations |= kDecResize;
-  }
-  if (menu) {
-    functions |= kFuncClose;
-    decorations |= kDecMenu;
-  }
-  if (minimize) {
-    functions |= kFuncMinimize;
-    decorations |= kDecMinimize;
-  }
-  if (maximize) {
-    functions |= kFuncMaximize;
-    decorations |= kDecMaximize;
-  }
-  const unsigned long hints[5] = {kHasFunctions | kHasDecorations, functions, decorations, 0, 0};
-  const Atom atom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-  XChangeProperty(display, xid, atom, atom, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
 ui::Key keyOf(SDL_Keycode k) {
@@ -136,8 +108,9 @@ std::string programName() {
 SdlHost::SdlHost() : name_(programName()) {
   // The taskbar names and groups the windows by their class.
   setenv("SDL_VIDEO_X11_WMCLASS", name_.c_str(), 1);
-  // Plain window surfaces: no OpenGL context behind each window.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Plain TrueColor windows: SDL would prefer DirectColor ones, whose
+  // private colour maps show true colours only while installed.
+  setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 1);
   // A click that activates a window is also a click.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // No quit request of SDL's own, neither when the last window closes nor on
@@ -147,9 +120,7 @@ SdlHost::SdlHost() : name_(programName()) {
   // An ordinary desktop program: composited, and no say over the screen saver.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // Window titles are UTF-8: with a UTF-8 character type Xlib writes them to
-  // WM_NAME in a form that older tools and window managers read correctly,
-  // not as Latin-1 bytes.
+  // Window titles are UTF-8.
   if (!setlocale(LC_CTYPE, "C.UTF-8")) setlocale(LC_CTYPE, "");
 
   timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
@@ -164,15 +135,19 @@ SdlHost::SdlHost() : name_(programName()) {
     throw std::runtime_error("no display found (is DISPLAY set?)");
   }
   SDL_StopTextInput();  // keys only, no input method
-
+  // The few X events the host needs beyond SDL's own come through as
+  // window-system events; the filter keeps only those.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  SDL_SetEventFilter(&SdlHost::keepX11Event, this);
+  const char* debug = std::getenv("PSOHONBA_DEBUG");
+  x11::installErrorHandler(name_, debug && *debug);
   // The pointer shapes are made on first use (loading them reads the cursor
   // theme from disk, which would delay the first window).
 }
 
 SdlHost::~SdlHost() {
-  for (Win& w : windows_) SDL_DestroyWindow(w.sdl);
+  while (!windows_.empty()) forget(windows_.front());
   for (SDL_Cursor* c : cursors_) SDL_FreeCursor(c);
-  SDL_FreeSurface(icon_);
   close(timerFd_);
   SDL_Quit();
 }
@@ -191,173 +166,206 @@ SdlHost::Win* SdlHost::find(const ui::Form& form) {
   return nullptr;
 }
 
-const SdlHost::Win* SdlHost::find(const ui::Form& form) const { return const_cast<SdlHost*>(this)->find(form); }
-
-SdlHost::Win* SdlHost::find(std::uint32_t id) {
+SdlHost::Win* SdlHost::findSdl(std::uint32_t id) {
   for (Win& w : windows_)
     if (w.id == id) return &w;
   return nullptr;
 }
 
-void SdlHost::makeIcon(const ui::Bitmap& icon) {
-  // The application icon, with its key colour (the ground around the
-  // drawing) clear.
-  icon_ = SDL_CreateRGBSurfaceWithFormat(0, icon.width(), icon.height(), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!icon_) return;
-  for (int y = 0; y < icon.height(); ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon_->pixels) + y * icon_->pitch);
-    for (int x = 0; x < icon.width(); ++x) {
-      const std::uint32_t p = icon.pixel(x, y);
-      row[x] = p == icon.keyPixel() ? 0 : 0xff000000u | p;
-    }
-  }
+SdlHost::Win* SdlHost::findX(unsigned long xid) {
+  for (Win& w : windows_)
+    if (w.xid == xid) return &w;
+  return nullptr;
+}
+
+ui::FrameExtents SdlHost::frameInLayer(const ui::FrameExtents& d) const {
+  return {up(d.left, scale_), up(d.top, scale_), up(d.right, scale_), up(d.bottom, scale_)};
+}
+
+ui::FrameExtents SdlHost::defaultFrame(const ui::Form&) const {
+  return frameInLayer(knownFrame_.value_or(kDefaultFrame));
 }
 
 SdlHost::Win& SdlHost::create(ui::Form& form) {
-  if (!icon_ && form.app().Icon) makeIcon(*form.app().Icon);
-  // A window that the window manager places where it was asked to gets its
-  // outer top-left corner at the given position.
+  const int s = scale_;
   const Uint32 flags = SDL_WINDOW_HIDDEN | (form.Sizeable ? SDL_WINDOW_RESIZABLE : 0);
-  SDL_Window* sdl =
-      SDL_CreateWindow(form.Caption.get().c_str(), form.Left, form.Top, form.ClientWidth, form.ClientHeight, flags);
+  SDL_Window* sdl = SDL_CreateWindow(form.Caption.get().c_str(), form.Left * s, form.Top * s, form.ClientWidth * s,
+                                     form.ClientHeight * s, flags);
   if (!sdl) throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   SDL_GetWindowWMInfo(sdl, &info);
-  display_ = info.info.x11.display;
-  SDL_SetWindowIcon(sdl, icon_);
-  setTitleBarButtons(display_, info.info.x11.window, form);
-  return windows_.emplace_back(Win{&form, sdl, SDL_GetWindowID(sdl), info.info.x11.window});
-}
-
-ui::FrameExtents SdlHost::defaultFrame(const ui::Form&) const { return knownFrame_.value_or(kDefaultFrame); }
-
-void SdlHost::readFrame(Win& w) {
-  // The window manager states the frame it put around the window (left,
-  // right, top, bottom) before it maps it; without one there is no frame.
-  // SDL learns of it only later, from the property's change event.
-  const Atom atom = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
-  Atom type;
-  int format;
-  unsigned long count, after;
-  unsigned char* data = nullptr;
-  ui::FrameExtents frame;
-  if (XGetWindowProperty(display_, w.xid, atom, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-          Success &&
-      data) {
-    if (format == 32 && count == 4) {
-      const long* v = reinterpret_cast<const long*>(data);
-      frame = {static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3])};
+  const ::Window xid = info.info.x11.window;
+  if (!display_) {
+    // The first window brings the connection: the screen can now be asked
+    // what it shows and how dense it is.
+    display_ = info.info.x11.display;
+    format_ = x11::formatOf(display_, xid);
+    if (!format_.supported()) {
+      SDL_DestroyWindow(sdl);
+      throw std::runtime_error(
+          "the screen shows too few colours (a palette of 8 bits or the like); the game needs a colour depth of 15 "
+          "bits or more");
     }
-    XFree(data);
+    const ScaleChoice choice =
+        chooseScale(std::getenv("PSOHONBA_SCALE"), XResourceManagerString(display_), std::getenv("GDK_SCALE"));
+    if (!choice.warning.empty()) std::fprintf(stderr, "%s: %s\n", name_.c_str(), choice.warning.c_str());
+    scale_ = choice.scale;
+    frameExtentsAtom_ = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+    if (scale_ != s) {
+      XMoveResizeWindow(display_, xid, form.Left * scale_, form.Top * scale_,
+                        static_cast<unsigned>(form.ClientWidth * scale_),
+                        static_cast<unsigned>(form.ClientHeight * scale_));
+    }
+    if (form.app().Icon) icon_ = x11::iconData(*form.app().Icon, {32, 64, 128});
   }
-  w.frame = frame;
-  knownFrame_ = frame;
+  x11::setIcon(display_, xid, icon_);
+  x11::setTitleBarButtons(display_, xid, form);
+  x11::setLegacyTitle(display_, xid, form.Caption.get());
+  Win& w = windows_.emplace_back();
+  w.form = &form;
+  w.sdl = sdl;
+  w.id = SDL_GetWindowID(sdl);
+  w.xid = xid;
+  w.deviceW = form.ClientWidth * scale_;
+  w.deviceH = form.ClientHeight * scale_;
+  return w;
 }
 
-void SdlHost::placeOuterCorner(Win& w) {
-  int x = 0, y = 0;
-  ::Window child;
-  XTranslateCoordinates(display_, w.xid, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
-  // Moving a framed window places its outer corner (north-west gravity).
-  if (x - w.frame->left != w.form->Left || y - w.frame->top != w.form->Top)
-    XMoveWindow(display_, w.xid, w.form->Left, w.form->Top);
+void SdlHost::forget(Win& w) {
+  // Out of the list first: the destruction's own notice is then not taken
+  // for one from outside.
+  SDL_Window* sdl = w.sdl;
+  w.image.reset();
+  for (auto it = windows_.begin(); it != windows_.end(); ++it) {
+    if (&*it != &w) continue;
+    windows_.erase(it);
+    break;
+  }
+  SDL_DestroyWindow(sdl);
 }
 
 void SdlHost::showWindow(ui::Form& form) {
   Win* w = find(form);
-  const bool first = !w;
-  if (first) {
+  if (!w) {
     // The frame of the windows already shown is the best guess for this one.
-    if (knownFrame_) form.app().windowFrameKnown(form, *knownFrame_);
+    if (knownFrame_) form.app().windowFrameKnown(form, frameInLayer(*knownFrame_));
     w = &create(form);
   }
-  SDL_ShowWindow(w->sdl);  // returns once the window is on the screen
-  readFrame(*w);
-  form.app().windowFrameKnown(form, *w->frame);
-  // The window comes back in the state it was hidden in, which the window
-  // manager forgot when it was hidden. SDL still holds that state and would
-  // take a request for it as done, so the requests go to X directly.
-  switch (form.State) {
-    case ui::WindowState::Minimized:
-      XIconifyWindow(display_, w->xid, DefaultScreen(display_));
-      return;
-    case ui::WindowState::Maximized:
-      requestMaximized(*w);
-      break;
-    case ui::WindowState::Normal:
-      placeOuterCorner(*w);
-      break;
-  }
-  SDL_RaiseWindow(w->sdl);
+  map(*w);
 }
 
-void SdlHost::requestMaximized(Win& w) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w.xid;
-  e.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = 1;  // add
-  e.xclient.data.l[1] = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-  e.xclient.data.l[2] = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-  e.xclient.data.l[3] = 1;  // from an application
-  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+void SdlHost::map(Win& w) {
+  ui::Form& form = *w.form;
+  ui::Application& app = form.app();
+  const Win* main = app.MainForm ? find(*app.MainForm) : nullptr;
+  w.shown = true;
+  w.mapped = false;
+  w.frame.reset();
+  // The window comes back in the state it was hidden in, which the window
+  // manager forgot when it was hidden: the states and the place are asked
+  // for before it is mapped.
+  x11::setRequestedStates(display_, w.xid, form.State == ui::WindowState::Maximized, &form != app.MainForm);
+  x11::setGroupAndInitialState(display_, w.xid, main ? main->xid : w.xid, form.State == ui::WindowState::Minimized);
+  if (form.State == ui::WindowState::Normal) {
+    XSizeHints hints{};
+    long supplied = 0;
+    XGetWMNormalHints(display_, w.xid, &hints, &supplied);
+    hints.flags |= USPosition;
+    hints.x = form.Left * scale_;
+    hints.y = form.Top * scale_;
+    XSetWMNormalHints(display_, w.xid, &hints);
+    XMoveWindow(display_, w.xid, hints.x, hints.y);
+  }
+  // Mapped without waiting for the window manager, which may never answer;
+  // the host learns of the mapping from the X server's notice.
+  XMapRaised(display_, w.xid);
+  XFlush(display_);
+  w.raise = form.State != ui::WindowState::Minimized;
+  w.remapAt = form.State != ui::WindowState::Minimized ? clockNow() + kRemapInterval : 0;
+}
+
+void SdlHost::mapped(ui::Application& app, Win& w) {
+  w.mapped = true;
+  w.remapAt = 0;
+  // The frame is read again each time: the window manager may have changed
+  // or gone since the window was last shown.
+  w.frame = x11::frameOf(display_, w.xid);
+  knownFrame_ = w.frame;
+  app.windowFrameKnown(*w.form, frameInLayer(*w.frame));
+  if (w.form->State == ui::WindowState::Normal) placeOuterCorner(w);
+  if (w.raise) {
+    w.raise = false;
+    SDL_RaiseWindow(w.sdl);
+  }
+  w.exposed = true;
+}
+
+void SdlHost::retryMaps(std::int64_t now) {
+  for (Win& w : windows_) {
+    if (!w.shown || w.mapped || !w.remapAt || now < w.remapAt) continue;
+    XMapRaised(display_, w.xid);
+    XFlush(display_);
+    w.remapAt = now + kRemapInterval;
+  }
+}
+
+void SdlHost::placeOuterCorner(Win& w) {
+  int x = 0, y = 0;
+  x11::clientPosition(display_, w.xid, x, y);
+  // Moving a framed window places its outer corner (north-west gravity).
+  const int left = w.form->Left * scale_, top = w.form->Top * scale_;
+  if (x - w.frame->left != left || y - w.frame->top != top) XMoveWindow(display_, w.xid, left, top);
 }
 
 void SdlHost::hideWindow(ui::Form& form) {
-  if (Win* w = find(form)) {
-    SDL_HideWindow(w->sdl);
-    // SDL withdraws only a mapped window; a minimised one is not mapped and
-    // would stay with the window manager, in the taskbar.
-    XWithdrawWindow(display_, w->xid, DefaultScreen(display_));
-    w->exposed = false;
-  }
+  Win* w = find(form);
+  if (!w) return;
+  w->shown = w->mapped = w->raise = w->exposed = false;
+  w->remapAt = 0;
+  // Withdrawn, not only unmapped: a minimised window is not mapped and would
+  // stay with the window manager, in the taskbar.
+  XWithdrawWindow(display_, w->xid, DefaultScreen(display_));
+  XFlush(display_);
+  // A hidden window's pixels live in its form; the screen's copy goes.
+  w->image.reset();
 }
 
 void SdlHost::captionChanged(ui::Form& form) {
-  if (Win* w = find(form)) SDL_SetWindowTitle(w->sdl, form.Caption.get().c_str());
+  Win* w = find(form);
+  if (!w) return;
+  SDL_SetWindowTitle(w->sdl, form.Caption.get().c_str());
+  x11::setLegacyTitle(display_, w->xid, form.Caption.get());
 }
 
 void SdlHost::boundsChanged(ui::Form& form) {
   Win* w = find(form);
   if (!w) return;
-  int cw = 0, ch = 0;
-  SDL_GetWindowSize(w->sdl, &cw, &ch);
-  if (cw != form.ClientWidth || ch != form.ClientHeight) SDL_SetWindowSize(w->sdl, form.ClientWidth, form.ClientHeight);
-  if (w->frame && form.State == ui::WindowState::Normal) placeOuterCorner(*w);
+  const int cw = form.ClientWidth * scale_, ch = form.ClientHeight * scale_;
+  if (cw != w->deviceW || ch != w->deviceH)
+    XResizeWindow(display_, w->xid, static_cast<unsigned>(cw), static_cast<unsigned>(ch));
+  if (w->mapped && w->frame && form.State == ui::WindowState::Normal) placeOuterCorner(*w);
+  XFlush(display_);
 }
 
 // --- Painting ---------------------------------------------------------------
 
 void SdlHost::present(ui::Form& form, const std::vector<ui::Rect>& rects) {
   Win* w = find(form);
-  if (!w) return;
-  // Fetched every time: a resize replaces the surface.
-  SDL_Surface* surface = SDL_GetWindowSurface(w->sdl);
-  if (!surface) return;
-  const ui::PixelBuffer& buf = form.buffer();
-  // A window larger than its form shows the rest as it is; a smaller one cuts.
-  const ui::Rect area = buf.rect().intersect({0, 0, surface->w, surface->h});
-  std::vector<SDL_Rect> done;
-  for (const ui::Rect& want : rects) {
-    const ui::Rect r = want.intersect(area);
-    if (r.empty()) continue;
-    auto* dst =
-        static_cast<std::uint8_t*>(surface->pixels) + r.y * surface->pitch + r.x * surface->format->BytesPerPixel;
-    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, buf.row(r.y) + r.x, static_cast<int>(buf.strideBytes()),
-                      surface->format->format, dst, surface->pitch);
-    done.push_back({r.x, r.y, r.w, r.h});
-  }
-  if (!done.empty()) SDL_UpdateWindowSurfaceRects(w->sdl, done.data(), static_cast<int>(done.size()));
+  // Until it is mapped a window shows nothing; its mapping brings a full
+  // repaint.
+  if (!w || !w->mapped) return;
+  if (!w->image) w->image = std::make_unique<x11::WindowImage>(display_, w->xid, format_);
+  w->image->put(form.buffer(), form.Color, rects, scale_, w->deviceW, w->deviceH);
 }
 
 void SdlHost::presentExposed() {
-  // The buffer holds the whole client area as painted: it is only copied.
+  // The buffer holds the whole client area as painted: it is only copied,
+  // with the window colour beyond it when the window is larger.
   for (Win& w : windows_) {
     if (!w.exposed) continue;
     w.exposed = false;
-    if (w.form->Visible) present(*w.form, {w.form->buffer().rect()});
+    if (w.form->Visible) present(*w.form, {layerRectCovering({0, 0, w.deviceW, w.deviceH}, scale_)});
   }
 }
 
@@ -396,7 +404,9 @@ void SdlHost::runLoop(ui::Application& app) {
       dispatch(app, e);
     }
     if (app.terminated()) break;
-    const std::optional<std::int64_t> due = app.pass(clockNow());
+    const std::int64_t now = clockNow();
+    retryMaps(now);
+    const std::optional<std::int64_t> due = app.pass(now);
     presentExposed();
     if (!app.terminated()) wait(due);
   }
@@ -407,6 +417,8 @@ void SdlHost::wait(std::optional<std::int64_t> due) {
   // take them from the connection, or they would not wake the poll below.
   SDL_PumpEvents();
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+  for (const Win& w : windows_)
+    if (w.remapAt && (!due || w.remapAt < *due)) due = w.remapAt;
   const std::int64_t now = clockNow();
   if (due && *due <= now) return;
   if (!display_) {  // no window yet, so no connection to watch
@@ -424,30 +436,84 @@ void SdlHost::wait(std::optional<std::int64_t> due) {
   }
 }
 
+int SdlHost::keepX11Event(void* self, SDL_Event* e) {
+  if (e->type != SDL_SYSWMEVENT) return 1;
+  auto* host = static_cast<SdlHost*>(self);
+  const XEvent& x = e->syswm.msg->msg.x11.event;
+  switch (x.type) {
+    case MapNotify:
+      return host->findX(x.xmap.window) != nullptr;
+    case DestroyNotify:
+      return host->findX(x.xdestroywindow.window) != nullptr;
+    case PropertyNotify:
+      return host->findX(x.xproperty.window) && x.xproperty.atom == host->frameExtentsAtom_;
+    default:
+      return 0;
+  }
+}
+
+void SdlHost::x11Event(ui::Application& app, const XEvent& x) {
+  switch (x.type) {
+    case MapNotify:
+      if (Win* w = findX(x.xmap.window)) {
+        if (w->shown) {
+          mapped(app, *w);
+        } else {
+          // Mapped late by a window manager after the program hid it.
+          XWithdrawWindow(display_, w->xid, DefaultScreen(display_));
+        }
+      }
+      break;
+    case DestroyNotify:
+      // Another client destroyed one of our windows: that is a close request
+      // for it. The form gets a new native window if it is shown again.
+      if (Win* w = findX(x.xdestroywindow.window)) {
+        ui::Form& form = *w->form;
+        forget(*w);
+        app.closeRequest(form);
+      }
+      break;
+    case PropertyNotify:
+      // The window manager changed the frame of a window on the screen.
+      if (Win* w = findX(x.xproperty.window); w && w->mapped) {
+        w->frame = x11::frameOf(display_, w->xid);
+        knownFrame_ = w->frame;
+        app.windowFrameKnown(*w->form, frameInLayer(*w->frame));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 void SdlHost::dispatch(ui::Application& app, const SDL_Event& e) {
   switch (e.type) {
+    case SDL_SYSWMEVENT:
+      x11Event(app, e.syswm.msg->msg.x11.event);
+      break;
     case SDL_WINDOWEVENT:
       windowEvent(app, e.window);
       break;
     case SDL_MOUSEMOTION:
-      if (Win* w = find(e.motion.windowID)) app.mouseMove(*w->form, e.motion.x, e.motion.y);
+      if (Win* w = findSdl(e.motion.windowID))
+        app.mouseMove(*w->form, host::toLayer(e.motion.x, scale_), host::toLayer(e.motion.y, scale_));
       break;
     // The layer pairs presses into double clicks itself: SDL counts a click
     // in one window and one in another as a double click.
     case SDL_MOUSEBUTTONDOWN:
-      if (Win* w = find(e.button.windowID); w && e.button.button == SDL_BUTTON_LEFT)
-        app.mouseDown(*w->form, e.button.x, e.button.y);
+      if (Win* w = findSdl(e.button.windowID); w && e.button.button == SDL_BUTTON_LEFT)
+        app.mouseDown(*w->form, host::toLayer(e.button.x, scale_), host::toLayer(e.button.y, scale_));
       break;
     case SDL_MOUSEBUTTONUP:
-      if (Win* w = find(e.button.windowID); w && e.button.button == SDL_BUTTON_LEFT)
-        app.mouseUp(*w->form, e.button.x, e.button.y);
+      if (Win* w = findSdl(e.button.windowID); w && e.button.button == SDL_BUTTON_LEFT)
+        app.mouseUp(*w->form, host::toLayer(e.button.x, scale_), host::toLayer(e.button.y, scale_));
       break;
     case SDL_KEYDOWN:
-      if (Win* w = find(e.key.windowID))
+      if (Win* w = findSdl(e.key.windowID))
         app.keyDown(*w->form, keyOf(e.key.keysym.sym), (e.key.keysym.mod & KMOD_SHIFT) != 0);
       break;
     case SDL_KEYUP:
-      if (Win* w = find(e.key.windowID)) app.keyUp(*w->form, keyOf(e.key.keysym.sym));
+      if (Win* w = findSdl(e.key.windowID)) app.keyUp(*w->form, keyOf(e.key.keysym.sym));
       break;
     default:
       break;
@@ -455,7 +521,7 @@ void SdlHost::dispatch(ui::Application& app, const SDL_Event& e) {
 }
 
 void SdlHost::windowEvent(ui::Application& app, const SDL_WindowEvent& e) {
-  Win* w = find(e.windowID);
+  Win* w = findSdl(e.windowID);
   if (!w) return;
   ui::Form& form = *w->form;
   switch (e.event) {
@@ -463,14 +529,21 @@ void SdlHost::windowEvent(ui::Application& app, const SDL_WindowEvent& e) {
       w->exposed = true;
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      app.windowResized(form, e.data1, e.data2);
+      w->deviceW = e.data1;
+      w->deviceH = e.data2;
+      app.windowResized(form, e.data1 / scale_, e.data2 / scale_);
       break;
     case SDL_WINDOWEVENT_MOVED:
       // SDL gives the client area's position.
-      if (w->frame) app.windowMoved(form, e.data1 - w->frame->left, e.data2 - w->frame->top);
+      if (w->frame)
+        app.windowMoved(form, host::toLayer(e.data1 - w->frame->left, scale_),
+                        host::toLayer(e.data2 - w->frame->top, scale_));
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
-      app.windowStateChanged(form, ui::WindowState::Minimized);
+      // SDL takes every unmapping for a minimising; a window destroyed by
+      // another client, or one that a window manager left when it ended, is
+      // unmapped too.
+      if (x11::iconic(display_, w->xid)) app.windowStateChanged(form, ui::WindowState::Minimized);
       break;
     case SDL_WINDOWEVENT_MAXIMIZED:
       app.windowStateChanged(form, ui::WindowState::Maximized);

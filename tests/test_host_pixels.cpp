@@ -1,0 +1,181 @@
+// What the desktop host does to the layer's pixels on their way to a window
+// and to the pointer on its way back, and how it chooses its scale: all
+// without X, on small buffers.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/pixels.h"
+#include "host/scale.h"
+
+namespace {
+
+// A layer buffer whose pixel (x, y) has a colour of its own.
+ui::PixelBuffer pattern(int w, int h) {
+  ui::PixelBuffer b;
+  b.resize(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.row(y)[x] = 0x010000u * (x + 1) + 0x000100u * (y + 1) + 0x40u;
+  return b;
+}
+
+constexpr std::uint32_t kUntouched = 0xdeadbeef;
+
+struct Image {
+  int w, h;
+  std::vector<std::uint32_t> px;
+  Image(int w_, int h_) : w(w_), h(h_), px(static_cast<std::size_t>(w_) * h_, kUntouched) {}
+  std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(px.data()); }
+  std::uint32_t at(int x, int y) const { return px[static_cast<std::size_t>(y) * w + x]; }
+};
+
+TEST(HostEnlarge, EveryLayerPixelBecomesABlockOfItsColourInsideTheRectOnly) {
+  const ui::PixelBuffer src = pattern(6, 5);
+  const host::PixelConverter same{host::PixelFormat{}};
+  const ui::Color ground{7, 7, 7};
+  struct Case {
+    const char* name;
+    int scale;
+    ui::Rect rect;       // layer
+    int imageW, imageH;  // device
+  } cases[] = {
+      {"scale 1, inner rectangle", 1, {1, 1, 3, 2}, 6, 5},
+      {"scale 2, inner rectangle", 2, {1, 1, 3, 2}, 12, 10},
+      {"scale 3, inner rectangle", 3, {2, 0, 2, 4}, 18, 15},
+      {"scale 2, at the window's right and bottom edges", 2, {4, 3, 2, 2}, 12, 10},
+      {"scale 3, the window larger than the buffer: ground beyond it", 3, {4, 3, 3, 3}, 20, 17},
+      {"scale 2, the window smaller than the buffer: cut", 2, {2, 2, 4, 3}, 9, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image img(c.imageW, c.imageH);
+    host::enlarge(src, c.rect, c.scale, same, ground, img.data(), img.w * 4, img.w, img.h);
+    for (int y = 0; y < img.h; ++y)
+      for (int x = 0; x < img.w; ++x) {
+        const int lx = x / c.scale, ly = y / c.scale;
+        const bool inRect = c.rect.contains(lx, ly);
+        std::uint32_t want = kUntouched;
+        if (inRect) want = lx < src.width() && ly < src.height() ? src.pixel(lx, ly) : ground.pixel();
+        ASSERT_EQ(img.at(x, y), want) << "device pixel " << x << "," << y;
+      }
+  }
+}
+
+TEST(HostEnlarge, ConvertsIntoTheScreensFormat) {
+  struct Case {
+    const char* name;
+    host::PixelFormat format;
+    std::uint32_t in, out;
+  } cases[] = {
+      {"24-bit", {32, 0xff0000, 0x00ff00, 0x0000ff}, 0x12ab7f, 0x12ab7f},
+      {"24-bit, blue first", {32, 0x0000ff, 0x00ff00, 0xff0000}, 0x12ab7f, 0x7fab12},
+      {"30-bit: white stays white", {32, 0x3ff00000, 0x000ffc00, 0x000003ff}, 0xffffff, 0x3fffffff},
+      {"30-bit: each 8-bit value repeats its top bits",
+       {32, 0x3ff00000, 0x000ffc00, 0x000003ff},
+       0x80c001,
+       (0x202u << 20) | (0x303u << 10) | 0x004u},
+      {"16-bit 5-6-5 keeps the top bits", {16, 0xf800, 0x07e0, 0x001f}, 0xffffff, 0xffff},
+      {"16-bit 5-6-5 money green", {16, 0xf800, 0x07e0, 0x001f}, 0xc0dcc0, (24u << 11) | (55u << 5) | 24u},
+      {"15-bit", {16, 0x7c00, 0x03e0, 0x001f}, 0xff0000, 0x7c00},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.format.supported());
+    const host::PixelConverter convert(c.format);
+    EXPECT_EQ(convert(c.in), c.out);
+    // The same through an enlargement of one pixel by 2.
+    ui::PixelBuffer one;
+    one.resize(1, 1);
+    one.row(0)[0] = c.in;
+    std::vector<std::uint8_t> img(2 * 2 * 4, 0);
+    host::enlarge(one, {0, 0, 1, 1}, 2, convert, ui::clBlack, img.data(), 8, 2, 2);
+    for (int i = 0; i < 4; ++i) {
+      std::uint32_t v = 0;
+      std::memcpy(&v, img.data() + (i / 2) * 8 + (i % 2) * (c.format.bitsPerPixel / 8), c.format.bitsPerPixel / 8);
+      EXPECT_EQ(v, c.out) << "device pixel " << i % 2 << "," << i / 2;
+    }
+  }
+}
+
+TEST(HostEnlarge, FormatsThatCannotShowTheGameAreRefused) {
+  const host::PixelFormat formats[] = {
+      {8, 0xe0, 0x1c, 0x03},               // 8 bits a pixel
+      {0, 0, 0, 0},                        // a palette (no masks)
+      {32, 0xff0000, 0xff0000, 0x0000ff},  // overlapping channels
+      {32, 0xf0f000, 0x000f00, 0x0000ff},  // a channel in two pieces
+      {16, 0xf80000, 0x07e0, 0x001f},      // a channel outside 16 bits
+  };
+  for (const auto& f : formats) EXPECT_FALSE(f.supported()) << f.redMask;
+}
+
+TEST(HostPointer, ADevicePixelReachesTheLayerPixelItShows) {
+  struct Case {
+    int device, scale, layer;
+  } cases[] = {
+      // The four corners of the block of layer pixel (5, 5) at scale 2 and
+      // 3, on each axis: its first and last device pixel.
+      {10, 2, 5},
+      {11, 2, 5},
+      {15, 3, 5},
+      {17, 3, 5},
+      // The last device pixel of the board's client area (480 × 364).
+      {959, 2, 479},
+      {727, 2, 363},
+      {1439, 3, 479},
+      // Left of and above the window (a captured drag): rounded down.
+      {-1, 2, -1},
+      {-2, 2, -1},
+      {-3, 2, -2},
+      {-1, 1, -1},
+      {0, 3, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host::toLayer(c.device, c.scale), c.layer) << c.device << " / " << c.scale;
+  EXPECT_EQ(host::layerRectCovering({0, 0, 961, 729}, 2), (ui::Rect{0, 0, 481, 365}));
+  EXPECT_EQ(host::layerRectCovering({3, 3, 2, 2}, 2), (ui::Rect{1, 1, 2, 2}));
+}
+
+TEST(HostScale, ChosenFromTheSettingThenTheDesktopThenGdk) {
+  const char* const kWarning = "PSOHONBA_SCALE must be a whole number from 1 to 8";
+  struct Case {
+    const char* name;
+    const char* setting;
+    const char* resources;
+    const char* gdk;
+    int scale;
+    bool warns;
+  } cases[] = {
+      {"nothing set", nullptr, nullptr, nullptr, 1, false},
+      {"the player's setting", "2", "Xft.dpi:\t288\n", "3", 2, false},
+      {"the largest", "8", nullptr, nullptr, 8, false},
+      {"fractional setting: ignored, the desktop's then", "1.5", "Xft.dpi:\t192\n", nullptr, 2, true},
+      {"garbage setting", "big", nullptr, nullptr, 1, true},
+      {"zero", "0", nullptr, "2", 2, true},
+      {"too large", "9", nullptr, nullptr, 1, true},
+      {"negative", "-2", nullptr, nullptr, 1, true},
+      {"empty setting counts as none", "", "Xft.dpi: 192", nullptr, 2, false},
+      {"96 dpi", nullptr, "Xft.dpi:\t96\n", nullptr, 1, false},
+      {"120 dpi", nullptr, "Xft.dpi:\t120\n", nullptr, 1, false},
+      {"144 dpi", nullptr, "Xft.dpi:\t144\n", nullptr, 2, false},
+      {"192 dpi", nullptr, "Xft.dpi:\t192\n", nullptr, 2, false},
+      {"288 dpi", nullptr, "Xft.dpi:\t288\n", nullptr, 3, false},
+      {"fractional dpi", nullptr, "Xft.dpi: 191.5\n", nullptr, 2, false},
+      {"tiny dpi still 1", nullptr, "Xft.dpi:\t20\n", nullptr, 1, false},
+      {"huge dpi at most 8", nullptr, "Xft.dpi:\t5000\n", nullptr, 8, false},
+      {"among other resources", nullptr, "Xcursor.size:\t48\nXft.dpi:\t192\nXft.antialias:\t1\n", nullptr, 2, false},
+      {"garbage dpi: GDK_SCALE then", nullptr, "Xft.dpi:\tlarge\n", "2", 2, false},
+      {"no dpi in the resources", nullptr, "Xft.hinting:\t1\n", "3", 3, false},
+      {"fractional GDK_SCALE ignored", nullptr, nullptr, "1.5", 1, false},
+      {"GDK_SCALE garbage", nullptr, nullptr, "x", 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const host::ScaleChoice choice = host::chooseScale(c.setting, c.resources, c.gdk);
+    EXPECT_EQ(choice.scale, c.scale);
+    EXPECT_EQ(choice.warning, c.warns ? kWarning : "");
+  }
+}
+
+}  // namespace
