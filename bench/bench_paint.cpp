@@ -19,6 +19,7 @@
 #include "game/Unit1.h"
 #include "game/Unit2.h"
 #include "game/program.h"
+#include "host/pixels.h"
 #include "ui/headless.h"
 
 namespace {
@@ -163,6 +164,29 @@ void BM_MoverTick(benchmark::State& state) {
   state.counters["board_px"] = kBoardW * kBoardH;
 }
 BENCHMARK(BM_MoverTick);
+
+// A full repaint of the board presented at a whole-number scale: painted at
+// the layer's size, then converted and enlarged, block for block, into an
+// image of the screen's format (24-bit) as the desktop host does before it
+// hands the image to the X server. Scale 1 is the baseline of the others.
+void BM_BoardPresentScaled(benchmark::State& state) {
+  Game g;
+  const int scale = static_cast<int>(state.range(0));
+  const host::PixelConverter convert{host::PixelFormat{}};
+  const int w = kBoardW * scale, h = kBoardH * scale;
+  std::vector<std::uint32_t> image(static_cast<std::size_t>(w) * h);
+  for (auto _ : state) {
+    Form2->invalidateAll();
+    const std::vector<ui::Rect> rects = Form2->paintDirty();
+    for (const ui::Rect& r : rects)
+      host::enlarge(Form2->buffer(), r, scale, convert, Form2->Color, reinterpret_cast<std::uint8_t*>(image.data()),
+                    w * 4, w, h);
+    benchmark::DoNotOptimize(image.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["device_px"] = static_cast<double>(w) * h;
+}
+BENCHMARK(BM_BoardPresentScaled)->Arg(1)->Arg(2)->Arg(3);
 
 // The element under a point: lane 2's runner (near the top of the stacking
 // order) and a bare patch of the backdrop (every element looked at).

@@ -14,15 +14,6 @@ bool contiguous(std::uint32_t mask) {
   return (shifted & (shifted + 1)) == 0;
 }
 
-void store(std::uint8_t* p, std::uint32_t v, int bytes) {
-  if (bytes == 4) {
-    std::memcpy(p, &v, 4);
-  } else {
-    const auto v16 = static_cast<std::uint16_t>(v);
-    std::memcpy(p, &v16, 2);
-  }
-}
-
 }  // namespace
 
 bool PixelFormat::supported() const {
@@ -46,6 +37,74 @@ PixelConverter::PixelConverter(const PixelFormat& format)
       identity_(format.bitsPerPixel == 32 && format.redMask == 0xff0000 && format.greenMask == 0x00ff00 &&
                 format.blueMask == 0x0000ff) {}
 
+namespace {
+
+// One device row of a layer row: each layer pixel from `lx0` on repeated
+// `scale` times, the first `skip` device pixels of the first block left out,
+// `count` device pixels in all; layer pixels outside the row (or no row at
+// all) show `ground`. `Pixel` is the screen's pixel type; a scale known when
+// compiling lets the block loop unroll.
+template <typename Pixel, int kScale>
+void expandRow(const std::uint32_t* in, int lx0, int skip, int count, int srcWidth, std::uint32_t ground,
+               const PixelConverter& convert, Pixel* out, int scale) {
+  const int s = kScale > 0 ? kScale : scale;
+  int lx = lx0;
+  auto value = [&](int x) { return static_cast<Pixel>(in && x >= 0 && x < srcWidth ? convert(in[x]) : ground); };
+  // The part of the first block that falls inside.
+  if (skip > 0) {
+    const Pixel v = value(lx++);
+    for (int k = skip; k < s && count > 0; ++k, --count) *out++ = v;
+  }
+  // Whole blocks: those of layer pixels outside the row, then those inside
+  // it (the common case, with no test per pixel), then outside again.
+  const int whole = count / s;
+  const int insideFrom = in ? std::clamp(-lx, 0, whole) : whole;
+  const int insideTo = in ? std::clamp(srcWidth - lx, insideFrom, whole) : whole;
+  for (int i = 0; i < insideFrom; ++i)
+    for (int k = 0; k < s; ++k) *out++ = static_cast<Pixel>(ground);
+  if (convert.identity()) {
+    for (int i = insideFrom; i < insideTo; ++i) {
+      const Pixel v = static_cast<Pixel>(in[lx + i]);
+      for (int k = 0; k < s; ++k) *out++ = v;
+    }
+  } else {
+    for (int i = insideFrom; i < insideTo; ++i) {
+      const Pixel v = static_cast<Pixel>(convert(in[lx + i]));
+      for (int k = 0; k < s; ++k) *out++ = v;
+    }
+  }
+  for (int i = insideTo; i < whole; ++i)
+    for (int k = 0; k < s; ++k) *out++ = static_cast<Pixel>(ground);
+  lx += whole;
+  count -= whole * s;
+  // The part of the last block that falls inside.
+  if (count > 0) {
+    const Pixel v = value(lx);
+    while (count-- > 0) *out++ = v;
+  }
+}
+
+template <typename Pixel>
+void expandRowAnyScale(const std::uint32_t* in, int lx0, int skip, int count, int srcWidth, std::uint32_t ground,
+                       const PixelConverter& convert, Pixel* out, int scale) {
+  switch (scale) {
+    case 1:
+      expandRow<Pixel, 1>(in, lx0, skip, count, srcWidth, ground, convert, out, scale);
+      break;
+    case 2:
+      expandRow<Pixel, 2>(in, lx0, skip, count, srcWidth, ground, convert, out, scale);
+      break;
+    case 3:
+      expandRow<Pixel, 3>(in, lx0, skip, count, srcWidth, ground, convert, out, scale);
+      break;
+    default:
+      expandRow<Pixel, 0>(in, lx0, skip, count, srcWidth, ground, convert, out, scale);
+      break;
+  }
+}
+
+}  // namespace
+
 void enlarge(const ui::PixelBuffer& src, const ui::Rect& r, int scale, const PixelConverter& convert, ui::Color ground,
              std::uint8_t* dst, int dstPitch, int dstWidth, int dstHeight) {
   const ui::Rect d =
@@ -54,20 +113,19 @@ void enlarge(const ui::PixelBuffer& src, const ui::Rect& r, int scale, const Pix
   const int bytes = convert.bytesPerPixel();
   const std::uint32_t groundPixel = convert(ground.pixel());
   const std::size_t rowBytes = static_cast<std::size_t>(d.w) * bytes;
-  for (int ly = d.y / scale; ly * scale < d.bottom(); ++ly) {
+  const int lx0 = toLayer(d.x, scale), skip = d.x - lx0 * scale;
+  for (int ly = toLayer(d.y, scale); ly * scale < d.bottom(); ++ly) {
     const int y0 = std::max(ly * scale, d.y), y1 = std::min((ly + 1) * scale, d.bottom());
     std::uint8_t* first = dst + static_cast<std::ptrdiff_t>(y0) * dstPitch + static_cast<std::ptrdiff_t>(d.x) * bytes;
-    const bool rowInside = ly >= 0 && ly < src.height();
-    const std::uint32_t* in = rowInside ? src.row(ly) : nullptr;
-    if (scale == 1 && convert.identity() && rowInside && d.x >= 0 && d.right() <= src.width()) {
+    const std::uint32_t* in = ly >= 0 && ly < src.height() ? src.row(ly) : nullptr;
+    if (scale == 1 && convert.identity() && in && d.x >= 0 && d.right() <= src.width()) {
       std::memcpy(first, in + d.x, rowBytes);
+    } else if (bytes == 4) {
+      expandRowAnyScale(in, lx0, skip, d.w, src.width(), groundPixel, convert, reinterpret_cast<std::uint32_t*>(first),
+                        scale);
     } else {
-      std::uint8_t* out = first;
-      for (int lx = d.x / scale; lx * scale < d.right(); ++lx) {
-        const int x0 = std::max(lx * scale, d.x), x1 = std::min((lx + 1) * scale, d.right());
-        const std::uint32_t v = rowInside && lx >= 0 && lx < src.width() ? convert(in[lx]) : groundPixel;
-        for (int x = x0; x < x1; ++x, out += bytes) store(out, v, bytes);
-      }
+      expandRowAnyScale(in, lx0, skip, d.w, src.width(), groundPixel, convert, reinterpret_cast<std::uint16_t*>(first),
+                        scale);
     }
     // The other device rows of this layer row are the same.
     for (int y = y0 + 1; y < y1; ++y)
