@@ -150,8 +150,8 @@ TEST_F(PaintFixture, OnlyWhatChangedIsPaintedAgain) {
     covered = covered.unite(r);
     area += r.area();
   }
-  EXPECT_TRUE(covered.contains(ui::Rect{0, 0, 10, 6}));
-  EXPECT_TRUE(covered.contains(ui::Rect{26, 0, 10, 6}));
+  EXPECT_EQ(covered.intersect(ui::Rect{0, 0, 10, 6}), (ui::Rect{0, 0, 10, 6}));
+  EXPECT_EQ(covered.intersect(ui::Rect{26, 0, 10, 6}), (ui::Rect{26, 0, 10, 6}));
   EXPECT_LE(area, 36 * 6);
   EXPECT_EQ(at(26, 0), kBlue);
   EXPECT_EQ(at(0, 0), ui::clMoneyGreen);

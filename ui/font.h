@@ -24,7 +24,6 @@ class Font {
   const FontData& face() const { return *face_; }
   bool underline() const { return underline_; }
   Color color() const { return color_; }
-  void setColor(Color c) { color_ = c; }
 
   int lineHeight() const { return face_->lineHeight; }
   // Sum of the advances of the text's characters.

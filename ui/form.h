@@ -50,7 +50,6 @@ class Form : public Object, public Container {
   void SetOuterSize(int width, int height);
   int Width() const;   // outer
   int Height() const;  // outer
-  void Show() { Visible = true; }
   // Closing the main window ends the program; closing another hides it.
   void Close();
 
@@ -88,7 +87,6 @@ class Form : public Object, public Container {
   void pressAt(int x, int y, bool doubleClick);
   void moveTo(int x, int y);
   void releaseAt(int x, int y);
-  Control* captured() const { return captured_; }
   void releaseCapture();
 
   // Keyboard focus among the push buttons, in tab order.

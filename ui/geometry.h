@@ -21,8 +21,6 @@ struct Rect {
   int bottom() const { return y + h; }
   bool empty() const { return w <= 0 || h <= 0; }
   bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
-  bool contains(const Rect& r) const { return r.x >= x && r.y >= y && r.right() <= right() && r.bottom() <= bottom(); }
-  bool intersects(const Rect& r) const { return !intersect(r).empty(); }
   Rect intersect(const Rect& r) const {
     const int l = std::max(x, r.x), t = std::max(y, r.y);
     const int rr = std::min(right(), r.right()), b = std::min(bottom(), r.bottom());
