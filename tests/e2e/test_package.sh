@@ -31,7 +31,7 @@ echo "package: $(basename "$DEB"), $(stat -c %s "$DEB") bytes"
 # Debian's checks: no errors or warnings, and none overridden.
 lintian --fail-on error,warning --show-overrides "$DEB" >"$WORK/lintian.log" 2>&1 ||
   { cat "$WORK/lintian.log" >&2; fail "lintian"; }
-if grep -E "^[EW]: " "$WORK/lintian.log"; then fail "lintian reports the above"; fi
+if grep -E "^[EWO]: " "$WORK/lintian.log"; then fail "lintian reports (or overrides) the above"; fi
 
 # --- Control fields -------------------------------------------------------------
 field() { dpkg-deb -f "$DEB" "$1"; }
@@ -143,7 +143,7 @@ cmp -s <(words <<<"$expat") \
 # The stripped program keeps the hardening of the built one.
 hardening-check "$GAME" 2>&1 | tail -n +2 >"$WORK/hardening-built.txt" || true
 hardening-check "$ROOT/usr/games/psohonba" 2>&1 | tail -n +2 >"$WORK/hardening-packaged.txt" || true
-cat "$WORK/hardening-packaged.txt"
+printf '%s\n' "$(cat "$WORK/hardening-packaged.txt")"
 diff "$WORK/hardening-built.txt" "$WORK/hardening-packaged.txt" >&2 ||
   fail "hardening-check tells the packaged program from the built one"
 
