@@ -114,6 +114,7 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate"
 key() { sed -n "s/^$1=//p" "$desktop"; }
 expect_eq "$(key Name)" "Psohonba" "Name"
 expect_eq "$(key Exec)" "/usr/games/psohonba" "Exec"
+[[ -x "$ROOT$(key Exec)" ]] || fail "the desktop entry starts $(key Exec), which the package does not hold"
 expect_eq "$(key Icon)" "psohonba" "Icon"
 expect_eq "$(key StartupWMClass)" "psohonba" "StartupWMClass"
 [[ "$(key Categories)" == *"Game;"* ]] || fail "Categories: $(key Categories)"
