@@ -1,10 +1,14 @@
-# Debian's hardening flags, as Debian 12's dpkg-buildflags gives them with
-# DEB_BUILD_MAINT_OPTIONS=hardening=+all (PIE is its compiler's default; it
-# is asked for here so that any compiler gives it), for the optimised builds
-# (Release and RelWithDebInfo):
+# Debian's hardening flags, as dpkg-buildflags gives them with
+# DEB_BUILD_MAINT_OPTIONS=hardening=+all, for the optimised builds (Release
+# and RelWithDebInfo):
 #   compile: -D_FORTIFY_SOURCE=2 -fstack-protector-strong -Wformat
-#            -Werror=format-security -fPIE
+#            -Werror=format-security -fPIE -fstack-clash-protection
+#            -fcf-protection=full (x86-64 only: Intel CET's indirect-branch
+#            tracking and shadow stack)
 #   link:    -pie -Wl,-z,relro -Wl,-z,now
+# PIE is Debian's compiler default; it is asked for here so that any compiler
+# gives it. Stack-clash protection and control-flow protection are in
+# dpkg-buildflags since Debian 13 and are taken here already.
 # _FORTIFY_SOURCE needs optimisation, which Debug builds do not have, and the
 # sanitizer builds (scripts/sanitize.sh, scripts/fuzz.sh) turn the option off
 # so that the checks do not get in the way of the sanitizers' own.
@@ -18,7 +22,10 @@ if(PSOHONBA_HARDENING AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options(
     "$<${_psohonba_optimised}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>"
     "$<${_psohonba_optimised}:-fstack-protector-strong;-Wformat;-Werror=format-security>"
-    "$<${_psohonba_optimised}:-fPIE>")
+    "$<${_psohonba_optimised}:-fPIE;-fstack-clash-protection>")
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+    add_compile_options("$<${_psohonba_optimised}:-fcf-protection=full>")
+  endif()
   # The project links executables and static libraries only, so -pie fits
   # every link.
   add_link_options("$<${_psohonba_optimised}:-pie;LINKER:-z,relro;LINKER:-z,now>")

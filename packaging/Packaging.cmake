@@ -1,10 +1,13 @@
 # Desktop integration and the Debian package. Included at the end of the
 # top-level CMakeLists.txt, after the game's own install() rule.
 #
-#   cmake --install BUILD      the program, desktop entry, icons, AppStream
-#                              metadata, manual page and documents
+#   cmake --install BUILD      the program in PREFIX/bin (component "bin"),
+#                              desktop entry, icons, AppStream metadata,
+#                              manual page and documents
 #   cpack --config BUILD/CPackConfig.cmake   (or: cmake --build BUILD --target package)
-#                              psohonba_1.1_<arch>.deb in the current folder
+#                              psohonba_1.1_<arch>.deb in the current folder,
+#                              with the program in /usr/games (component
+#                              "games"), where Debian puts games' programs
 include(GNUInstallDirs)
 
 set(PSOHONBA_MAINTAINER "Psohonba maintainers <psohonba@users.noreply.github.com>"
@@ -17,8 +20,11 @@ find_program(GZIP_EXECUTABLE gzip REQUIRED)
 
 # --- The icon: the game's own picture, converted to PNG at build time -------
 # White around the head becomes transparent; the larger sizes enlarge each
-# pixel into a square block, as pixel art is best enlarged.
+# pixel into a square block, as pixel art is best enlarged. libpng writes the
+# PNG files (a build-time need only: the game itself reads no PNG).
+find_package(PNG REQUIRED)
 add_executable(psohonba-bmp2png ${PACKAGING_SRC}/bmp2png.cpp)
+target_link_libraries(psohonba-bmp2png PRIVATE PNG::PNG)
 set(PSOHONBA_ICON_FILES)
 foreach(scale IN ITEMS 1 2 4)
   math(EXPR size "32 * ${scale}")
@@ -54,11 +60,26 @@ add_custom_command(
 add_custom_target(psohonba-desktop-files ALL
   DEPENDS ${PSOHONBA_ICON_FILES} ${PACKAGING_GEN}/man/psohonba.6.gz ${PACKAGING_GEN}/doc/changelog.gz)
 
-install(FILES ${PACKAGING_SRC}/psohonba.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# --- The program's place ------------------------------------------------------
+# Debian puts games' programs in /usr/games (on its users' PATH), their manual
+# pages in section 6. The package's program goes there; a plain
+# `cmake --install` keeps PREFIX/bin, where any prefix has its programs. The
+# package's desktop entry names the program by its full path, which works
+# even where /usr/games is not on the PATH; the plain install's by its name.
+if(TARGET psohonba)
+  install(TARGETS psohonba RUNTIME DESTINATION games COMPONENT games EXCLUDE_FROM_ALL)
+endif()
+set(PSOHONBA_EXEC /usr/games/psohonba)
+configure_file(${PACKAGING_SRC}/psohonba.desktop.in ${PACKAGING_GEN}/games/psohonba.desktop @ONLY)
+set(PSOHONBA_EXEC psohonba)
+configure_file(${PACKAGING_SRC}/psohonba.desktop.in ${PACKAGING_GEN}/bin/psohonba.desktop @ONLY)
+install(FILES ${PACKAGING_GEN}/games/psohonba.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+        COMPONENT games EXCLUDE_FROM_ALL)
+install(FILES ${PACKAGING_GEN}/bin/psohonba.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+        COMPONENT bin)
+
 install(FILES ${PACKAGING_SRC}/io.github.psohonba.Psohonba.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PACKAGING_GEN}/man/psohonba.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${PACKAGING_SRC}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME psohonba)
 # A version without a Debian revision makes a native package, whose
 # changelog Debian names changelog.gz.
 install(FILES ${PACKAGING_SRC}/copyright ${PACKAGING_GEN}/doc/changelog.gz
@@ -67,12 +88,18 @@ install(FILES ${PACKAGING_SRC}/copyright ${PACKAGING_GEN}/doc/changelog.gz
 # A stripped program (cmake --install --strip, and the package) also loses
 # the compiler's notes, as Debian's own packages do.
 if(TARGET psohonba AND CMAKE_STRIP)
-  install(CODE "
-    set(program \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/$<TARGET_FILE_NAME:psohonba>\")
-    if(CMAKE_INSTALL_DO_STRIP AND EXISTS \"\${program}\")
-      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-                              \"\${program}\" COMMAND_ERROR_IS_FATAL ANY)
-    endif()")
+  foreach(dir IN ITEMS bin games)
+    set(exclude)
+    if(dir STREQUAL "games")
+      set(exclude EXCLUDE_FROM_ALL)
+    endif()
+    install(CODE "
+      set(program \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${dir}/$<TARGET_FILE_NAME:psohonba>\")
+      if(CMAKE_INSTALL_DO_STRIP AND EXISTS \"\${program}\")
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                                \"\${program}\" COMMAND_ERROR_IS_FATAL ANY)
+      endif()" COMPONENT ${dir} ${exclude})
+  endforeach()
 endif()
 
 # --- CPack: the Debian package ----------------------------------------------
@@ -94,4 +121,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# One package of the files without a component and the "games" component;
+# the plain install's "bin" component stays out.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL Unspecified games)
 include(CPack)

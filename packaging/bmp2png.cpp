@@ -1,14 +1,13 @@
 // Build tool: converts an uncompressed Windows BMP (1, 4, 8, 24 or 32 bits a
-// pixel, bottom-up or top-down) into a PNG (with a palette when it has at most
-// 256 colours), for the desktop icon.
+// pixel, bottom-up or top-down) into an RGBA PNG, for the desktop icon.
 //   psohonba-bmp2png [--transparent-white] [--scale N] IN.bmp OUT.png
 // --transparent-white makes the white around the picture transparent: every
 // pure white pixel that the border reaches through other white pixels (white
 // inside the picture stays white). --scale N enlarges it N times, each pixel
 // becoming an N x N block.
-// The PNG's image data is a zlib stream of "stored" (uncompressed) deflate
-// blocks, so the tool needs no compression library; an icon is small.
-#include <algorithm>
+// Reading the BMP and the enlargement are done here; libpng writes the PNG.
+#include <png.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -138,129 +137,17 @@ Image scaled(const Image& src, int n) {
   return out;
 }
 
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
-  static const auto table = [] {
-    std::vector<std::uint32_t> t(256);
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  crc = ~crc;
-  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xff] ^ (crc >> 8);
-  return ~crc;
-}
-
-std::uint32_t adler32(const std::vector<std::uint8_t>& data) {
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t byte : data) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  return (b << 16) | a;
-}
-
-void putBe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-void putChunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector<std::uint8_t>& data) {
-  putBe32(out, static_cast<std::uint32_t>(data.size()));
-  const std::size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  putBe32(out, crc32(&out[start], out.size() - start));
-}
-
-// Scanlines, each led by filter type 0 (none). A picture of at most 256
-// colours is written with a palette (1, 2, 4 or 8 bits a pixel, transparent
-// colours first so that tRNS stays short), any other as 8-bit RGBA.
-struct PngData {
-  std::uint8_t bitDepth = 8, colourType = 6;
-  std::vector<std::uint8_t> plte, trns, raw;
-};
-
-PngData pngData(const Image& img) {
-  PngData d;
-  const std::size_t pixels = static_cast<std::size_t>(img.width) * img.height;
-  std::vector<std::uint32_t> colours;  // RGBA packed, transparent ones first
-  auto packed = [&](std::size_t i) {
-    const std::uint8_t* p = &img.rgba[i * 4];
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-  };
-  for (int pass = 0; pass < 2 && colours.size() <= 256; ++pass)
-    for (std::size_t i = 0; i < pixels && colours.size() <= 256; ++i) {
-      const std::uint32_t c = packed(i);
-      if (((c & 0xff) != 255) == (pass == 0) && std::find(colours.begin(), colours.end(), c) == colours.end())
-        colours.push_back(c);
-    }
-  if (colours.size() > 256) {
-    for (int y = 0; y < img.height; ++y) {
-      d.raw.push_back(0);
-      const auto row = img.rgba.begin() + static_cast<std::ptrdiff_t>(y) * img.width * 4;
-      d.raw.insert(d.raw.end(), row, row + static_cast<std::ptrdiff_t>(img.width) * 4);
-    }
-    return d;
-  }
-  d.colourType = 3;
-  d.bitDepth = colours.size() <= 2 ? 1 : colours.size() <= 4 ? 2 : colours.size() <= 16 ? 4 : 8;
-  for (std::uint32_t c : colours) {
-    d.plte.insert(d.plte.end(), {static_cast<std::uint8_t>(c >> 24), static_cast<std::uint8_t>(c >> 16),
-                                 static_cast<std::uint8_t>(c >> 8)});
-    if ((c & 0xff) != 255) d.trns.push_back(static_cast<std::uint8_t>(c));
-  }
-  for (int y = 0; y < img.height; ++y) {
-    d.raw.push_back(0);
-    unsigned acc = 0, bits = 0;
-    for (int x = 0; x < img.width; ++x) {
-      const auto c = packed(static_cast<std::size_t>(y) * img.width + x);
-      const auto index = static_cast<unsigned>(std::find(colours.begin(), colours.end(), c) - colours.begin());
-      acc = (acc << d.bitDepth) | index;
-      bits += d.bitDepth;
-      if (bits == 8) {
-        d.raw.push_back(static_cast<std::uint8_t>(acc));
-        acc = bits = 0;
-      }
-    }
-    if (bits) d.raw.push_back(static_cast<std::uint8_t>(acc << (8 - bits)));
-  }
-  return d;
-}
-
-std::vector<std::uint8_t> encodePng(const Image& img) {
-  const PngData d = pngData(img);
-  const std::vector<std::uint8_t>& raw = d.raw;
-  // zlib stream: header (deflate, 32K window, no dictionary, check bits),
-  // stored blocks of at most 65535 bytes, Adler-32 of the raw data.
-  std::vector<std::uint8_t> z = {0x78, 0x01};
-  std::size_t at = 0;
-  do {
-    const std::size_t len = std::min<std::size_t>(raw.size() - at, 65535);
-    const bool last = at + len == raw.size();
-    z.push_back(last ? 1 : 0);
-    z.push_back(static_cast<std::uint8_t>(len));
-    z.push_back(static_cast<std::uint8_t>(len >> 8));
-    z.push_back(static_cast<std::uint8_t>(~len));
-    z.push_back(static_cast<std::uint8_t>(~len >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-             raw.begin() + static_cast<std::ptrdiff_t>(at + len));
-    at += len;
-  } while (at < raw.size());
-  putBe32(z, adler32(raw));
-
-  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<std::uint8_t> ihdr;
-  putBe32(ihdr, static_cast<std::uint32_t>(img.width));
-  putBe32(ihdr, static_cast<std::uint32_t>(img.height));
-  ihdr.insert(ihdr.end(), {d.bitDepth, d.colourType, 0, 0, 0});  // deflate, filter set 0, no interlace
-  putChunk(png, "IHDR", ihdr);
-  if (!d.plte.empty()) putChunk(png, "PLTE", d.plte);
-  if (!d.trns.empty()) putChunk(png, "tRNS", d.trns);
-  putChunk(png, "IDAT", z);
-  putChunk(png, "IEND", {});
-  return png;
+// Writes 8-bit RGBA through libpng's simplified interface, which chooses
+// the filters and compresses the image data.
+bool writePng(const Image& img, const std::string& path) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(img.width);
+  png.height = static_cast<png_uint_32>(img.height);
+  png.format = PNG_FORMAT_RGBA;
+  if (png_image_write_to_file(&png, path.c_str(), 0, img.rgba.data(), 0, nullptr)) return true;
+  std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), png.message);
+  return false;
 }
 
 int usage(const char* self) {
@@ -295,20 +182,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Image img;
   try {
-    Image img = readBmp(bytes);
-    if (transparentWhite) clearOuterWhite(img);
-    if (scale > 1) img = scaled(img, scale);
-    const std::vector<std::uint8_t> png = encodePng(img);
-    std::ofstream out(files[1], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!out) {
-      std::fprintf(stderr, "cannot write %s\n", files[1].c_str());
-      return 1;
-    }
+    img = readBmp(bytes);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", files[0].c_str(), e.what());
     return 1;
   }
-  return 0;
+  if (transparentWhite) clearOuterWhite(img);
+  if (scale > 1) img = scaled(img, scale);
+  return writePng(img, files[1]) ? 0 : 1;
 }

@@ -3,8 +3,8 @@
 # run its tests), only those that are missing. Sourced by play.sh and test.sh.
 set -euo pipefail
 
-build_packages=(pkg-config libsdl2-dev libx11-dev libxfixes-dev libxtst-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra)
-test_packages=(xvfb openbox xdotool wmctrl imagemagick x11-utils x11-apps dpkg-dev file lintian desktop-file-utils appstream)
+build_packages=(pkg-config libsdl2-dev libx11-dev libxfixes-dev libxtst-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev)
+test_packages=(xvfb openbox xdotool wmctrl imagemagick x11-utils x11-apps dpkg-dev file lintian desktop-file-utils appstream devscripts)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-}" == "--test" ]]; then
