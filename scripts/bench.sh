@@ -7,7 +7,10 @@
 #      memory after 10 s with the board shown, CPU over 60 s with only the
 #      welcome window shown and with the board shown (its lanes kept running
 #      by a click on "Znovu" every 10 s), and a click's real path;
-#   3. the timer ticks of the real event loop for TICK_SECONDS (default 600).
+#   3. the timer ticks of the real event loop for TICK_SECONDS (default 600);
+#   4. scaled windows: a full board repaint presented at scales 2 and 3 against
+#      scale 1, resident memory with the board shown at scale 2, and start-up
+#      at scale 2 against scale 1 (alternating runs, medians).
 #
 # Usage: scripts/bench.sh [TICK_SECONDS]
 # Environment: BUILD_DIR (default build), STARTUP_RUNS (runs of each program,
@@ -92,6 +95,15 @@ verdict "board pixels painted per mover tick, max" "$(bm BM_MoverTick_median max
   "only what changed" 1
 most=$(bm BM_MoverTick_median max_presents_per_tick)
 verdict "board hand-overs per loop pass, at most" "$most" "1" "$(le "$most" 1 && echo 1 || echo 0)"
+present1=$(bm BM_BoardPresentScaled/1_median cpu_time)
+for sc in 2 3; do
+  presentN=$(bm "BM_BoardPresentScaled/${sc}_median" cpu_time)
+  ratio=$(awk -v a="$presentN" -v b="$present1" 'BEGIN{printf "%.2f", a / b}')
+  budget=$([[ $sc == 2 ]] && echo 2.5 || echo 4)
+  verdict "full board presented at scale $sc / scale 1" \
+    "$(awk -v r="$ratio" -v a="$presentN" -v b="$present1" 'BEGIN{printf "%sx (%.0f / %.0f us)", r, a / 1e3, b / 1e3}')" \
+    "<= ${budget}x" "$(le "$ratio" "$budget" && echo 1 || echo 0)"
+done
 click_ns=$(bm BM_ClickRunner/manual_time_median real_time)
 verdict "click on a runner, in process (press..copy)" "$(awk -v n="$click_ns" 'BEGIN{printf "%.3f ms", n / 1e6}')" \
   "< 1 ms" "$(le "$click_ns" 1000000 && echo 1 || echo 0)"
@@ -249,6 +261,40 @@ echo "-- a click on a runner, real path"
 "$B/psohonba-click-latency" 200 | tee "$WORK/click.txt"
 real_ms=$(awk '/sent to the X server/{print $(NF-7)}' "$WORK/click.txt")
 verdict "click on a runner, real path (median)" "$real_ms ms" "< 1 ms" "$(le "$real_ms" 1 && echo 1 || echo 0)"
+
+# --- Scaled windows -----------------------------------------------------------
+echo
+echo "-- scale 2: start-up against scale 1, $STARTUP_RUNS runs each, alternating"
+: >"$WORK/startup.s1"
+: >"$WORK/startup.s2"
+PSOHONBA_SCALE=1 "$PROBE" launch "$WELCOME" 10000 "$GAME" >/dev/null
+PSOHONBA_SCALE=2 "$PROBE" launch "$WELCOME" 10000 "$GAME" >/dev/null
+for _ in $(seq "$STARTUP_RUNS"); do
+  PSOHONBA_SCALE=1 "$PROBE" launch "$WELCOME" 10000 "$GAME" >>"$WORK/startup.s1"
+  PSOHONBA_SCALE=2 "$PROBE" launch "$WELCOME" 10000 "$GAME" >>"$WORK/startup.s2"
+done
+s1_ms=$(median <"$WORK/startup.s1")
+s2_ms=$(median <"$WORK/startup.s2")
+ratio=$(awk -v a="$s2_ms" -v b="$s1_ms" 'BEGIN{printf "%.2f", a / b}')
+echo "scale 1: median $s1_ms ms; scale 2: median $s2_ms ms; ratio $ratio"
+verdict "start-up to viewable, scale 2 / scale 1" "${ratio}x ($s2_ms / $s1_ms ms)" "<= 1.15x" \
+  "$(le "$ratio" 1.15 && echo 1 || echo 0)"
+
+echo "-- scale 2: memory with the board shown"
+PSOHONBA_SCALE=2 "$GAME" >"$WORK/game.log" 2>&1 &
+pid=$!
+PIDS+=("$pid")
+"$PROBE" wait "$WELCOME" 10000 >/dev/null
+"$PROBE" click "$WELCOME" $((264 * 2)) $((148 * 2)) # "DO TOHO!"
+"$PROBE" wait "$BOARD" 10000 >/dev/null
+"$PROBE" click "$BOARD" $((60 * 2)) $((316 * 2)) # "Znovu"
+sleep 10
+alive "$pid" "the game at scale 2"
+rss=$(rss_kb "$pid")
+echo "board VmRSS at scale 2 after 10 s: $rss kB"
+verdict "resident memory, board shown, scale 2" "$(awk -v k="$rss" 'BEGIN{printf "%.1f MB", k / 1024}')" "<= 20 MB" \
+  "$(le "$rss" $((20 * 1024)) && echo 1 || echo 0)"
+stop "$pid"
 
 # --- 3. Timer ticks of the real loop ----------------------------------------
 echo
