@@ -1,8 +1,11 @@
 #include "host/pixels.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace host {
 
@@ -39,6 +42,26 @@ PixelConverter::PixelConverter(const PixelFormat& format)
 
 namespace {
 
+// Four layer pixels, each repeated `kScale` times, written with vector
+// stores: the enlargement's first device row is most of its work.
+template <int kScale>
+std::uint32_t* expandFour(const std::uint32_t* in, std::uint32_t* out) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  auto put = [&](__m128i x) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), x);
+    out += 4;
+  };
+  if constexpr (kScale == 2) {
+    put(_mm_unpacklo_epi32(v, v));  // a a b b
+    put(_mm_unpackhi_epi32(v, v));  // c c d d
+  } else {
+    put(_mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 0, 0)));  // a a a b
+    put(_mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 1)));  // b b c c
+    put(_mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 2)));  // c d d d
+  }
+  return out;
+}
+
 // One device row of a layer row: each layer pixel from `lx0` on repeated
 // `scale` times, the first `skip` device pixels of the first block left out,
 // `count` device pixels in all; layer pixels outside the row (or no row at
@@ -63,7 +86,10 @@ void expandRow(const std::uint32_t* in, int lx0, int skip, int count, int srcWid
   for (int i = 0; i < insideFrom; ++i)
     for (int k = 0; k < s; ++k) *out++ = static_cast<Pixel>(ground);
   if (convert.identity()) {
-    for (int i = insideFrom; i < insideTo; ++i) {
+    int i = insideFrom;
+    if constexpr (std::is_same_v<Pixel, std::uint32_t> && (kScale == 2 || kScale == 3))
+      for (; i + 4 <= insideTo; i += 4) out = expandFour<kScale>(in + lx + i, out);
+    for (; i < insideTo; ++i) {
       const Pixel v = static_cast<Pixel>(in[lx + i]);
       for (int k = 0; k < s; ++k) *out++ = v;
     }
