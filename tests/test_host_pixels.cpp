@@ -33,24 +33,32 @@ struct Image {
 };
 
 TEST(HostEnlarge, EveryLayerPixelBecomesABlockOfItsColourInsideTheRectOnly) {
-  const ui::PixelBuffer src = pattern(6, 5);
+  const ui::PixelBuffer small = pattern(6, 5), wide = pattern(21, 3);
   const host::PixelConverter same{host::PixelFormat{}};
   const ui::Color ground{7, 7, 7};
   struct Case {
     const char* name;
+    const ui::PixelBuffer& src;
     int scale;
     ui::Rect rect;       // layer
     int imageW, imageH;  // device
   } cases[] = {
-      {"scale 1, inner rectangle", 1, {1, 1, 3, 2}, 6, 5},
-      {"scale 2, inner rectangle", 2, {1, 1, 3, 2}, 12, 10},
-      {"scale 3, inner rectangle", 3, {2, 0, 2, 4}, 18, 15},
-      {"scale 2, at the window's right and bottom edges", 2, {4, 3, 2, 2}, 12, 10},
-      {"scale 3, the window larger than the buffer: ground beyond it", 3, {4, 3, 3, 3}, 20, 17},
-      {"scale 2, the window smaller than the buffer: cut", 2, {2, 2, 4, 3}, 9, 7},
+      {"scale 1, inner rectangle", small, 1, {1, 1, 3, 2}, 6, 5},
+      {"scale 2, inner rectangle", small, 2, {1, 1, 3, 2}, 12, 10},
+      {"scale 3, inner rectangle", small, 3, {2, 0, 2, 4}, 18, 15},
+      {"scale 2, at the window's right and bottom edges", small, 2, {4, 3, 2, 2}, 12, 10},
+      {"scale 3, the window larger than the buffer: ground beyond it", small, 3, {4, 3, 3, 3}, 20, 17},
+      {"scale 2, the window smaller than the buffer: cut", small, 2, {2, 2, 4, 3}, 9, 7},
+      {"scale 4, a whole buffer", small, 4, {0, 0, 6, 5}, 24, 20},
+      // Rows long enough for the four-pixel steps, at every offset.
+      {"scale 2, a long row", wide, 2, {0, 0, 21, 3}, 42, 6},
+      {"scale 3, a long row", wide, 3, {0, 0, 21, 3}, 63, 9},
+      {"scale 2, a long row from an odd place", wide, 2, {3, 1, 15, 1}, 42, 6},
+      {"scale 3, a long row from an odd place, cut on the right", wide, 3, {5, 1, 16, 2}, 58, 9},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const ui::PixelBuffer& src = c.src;
     Image img(c.imageW, c.imageH);
     host::enlarge(src, c.rect, c.scale, same, ground, img.data(), img.w * 4, img.w, img.h);
     for (int y = 0; y < img.h; ++y)
