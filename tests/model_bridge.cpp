@@ -11,10 +11,14 @@ model::Snapshot gameSnapshot() {
   model::Snapshot s;
   s.catches = Catches;
   s.lostChances = LostChances;
-  // The model names the board's elements on its own; the game's are looked
-  // up by the same names.
+  // The model names the board's elements on its own; the game's are found
+  // by the same names (in the same order, as a rule).
+  const auto elements = f.elements();
   for (int e = 0; e < model::kElements; ++e) {
-    const ui::Control* c = f.element(model::elementName(e));
+    const std::size_t i = static_cast<std::size_t>(e);
+    const ui::Control* c = i < elements.size() && elements[i].name == model::elementName(e)
+                               ? elements[i].control
+                               : f.element(model::elementName(e));
     s.left[e] = c->Left;
     s.shown[e] = c->Visible;
   }
