@@ -319,12 +319,11 @@ void Session::advance(std::int64_t us, bool realTime) {
 // Form3 is never shown, so the model has no name for it: it takes no press.
 void Session::press(ui::Form& form, ui::Point p) {
   const std::optional<model::Window> w = model_bridge::modelWindow(form);
+  if (w) model_bridge::tellLabelSizes(hunt_, *w);
   watch_->mouseEvent = true;
   app_->mouseDown(form, p.x, p.y);
   watch_->mouseEvent = false;
-  if (!w) return;
-  model_bridge::tellLabelSizes(hunt_, *w);
-  hunt_.press(*w, p.x, p.y);
+  if (w) hunt_.press(*w, p.x, p.y);
 }
 
 void Session::release(ui::Form& form, ui::Point p) {
