@@ -12,52 +12,11 @@
 #include "game/Unit6.h"
 #include "game/program.h"
 #include "game/state.h"
+#include "tests/model_bridge.h"
 
 namespace fuzz {
 
 namespace {
-
-// --- What the lane rules can produce -----------------------------------------
-//
-// A runner moves only on its mover's ticks, by its lane's fixed step, and
-// goes back only to its start position (the returns). So its left is always
-// its start position plus a whole number of steps. It normally runs from its
-// start position up to the first left past its wall, where the escape stops
-// the mover. A restart while the lane is escaped starts the mover again with
-// the runner past the wall: each such tick steps it once more past the wall
-// (another escape, the mover stopped again), until the escape return, one
-// escape-return interval after the first escape, puts it back. The mover
-// ticks at most once per mover interval, so at most
-// kEscapeReturn / kMoverInterval such extra steps fit in.
-constexpr int kMoverInterval = 100;
-constexpr int kEscapeReturn = 1000;
-constexpr int kExtraSteps = kEscapeReturn / kMoverInterval;
-
-int mod(int a, int m) { return ((a % m) + m) % m; }
-
-// Lane 1: from 0 by +13; the escape is the first left of 400 or more, 403.
-constexpr int kLane1Escape = 403;
-bool lane1Left(int l) { return mod(l, 13) == 0 && l >= 0 && l <= kLane1Escape + 13 * kExtraSteps; }
-// Lane 2: from 392 by -14; the escape is the first left of 0 or less, 0.
-constexpr int kLane2Escape = 0;
-bool lane2Left(int l) { return mod(392 - l, 14) == 0 && l <= 392 && l >= kLane2Escape - 14 * kExtraSteps; }
-// Lane 3: from 392 by -12; the escape is the first left of 0 or less, -4.
-// Before its first escape return, one interval after the board's creation,
-// the runner steps from its stored left, 376, at most kExtraSteps times.
-constexpr int kLane3Escape = -4;
-bool lane3Left(int l, bool returned) {
-  if (!returned) return mod(376 - l, 12) == 0 && l <= 376 && l >= 376 - 12 * kExtraSteps;
-  return mod(392 - l, 12) == 0 && l <= 392 && l >= kLane3Escape - 12 * kExtraSteps;
-}
-// Lane 4: from 0 by +17; the escape is the first left of 400 or more, 408.
-constexpr int kLane4Escape = 408;
-bool lane4Left(int l, bool returned) {
-  return mod(l, 17) == 0 && l >= 0 && l <= (returned ? kLane4Escape + 17 * kExtraSteps : 17 * kExtraSteps);
-}
-
-bool zone1(int l) { return l >= 35 && l < 200; }
-bool zone23(int l) { return l >= 200 && l < 370; }
-bool zone4(int l) { return l > 35 && l <= 200; }
 
 constexpr long kNoValue = -999999999;
 
@@ -80,18 +39,15 @@ struct Session::Watch {
   // The counters as the handlers left them.
   std::int32_t catches = 0;
   std::int32_t lost = 0;
-  // Lanes 3 and 4 start with their return timers running: they hold only
-  // until those tick for the first time.
-  bool lane3Returned = false;
-  bool lane4Returned = false;
-  bool lane3Moved = false;
-  bool lane4Moved = false;
   // Elements that, once shown, stay shown until the restart, and whether a
   // restart ran since they were last looked at.
   std::vector<ui::Control*> sticky;
   std::vector<bool> shown;
   bool restarted = false;
   int depth = 0;
+  // Whether the model follows the event being delivered: a handler that
+  // pushes a button during any other event was pushed from the keyboard.
+  bool mouseEvent = false;
 };
 
 Session::Session() : app_(std::make_unique<ui::Application>(host_)), watch_(std::make_unique<Watch>()) {
@@ -105,6 +61,7 @@ Session::Session() : app_(std::make_unique<ui::Application>(host_)), watch_(std:
   app_->start();
   app_->flush();
   check("start-up", true);
+  compare("start-up");
 }
 
 Session::~Session() {
@@ -158,108 +115,67 @@ void Session::broken(const std::string& rule) {
 }
 
 // Every handler of the windows runs inside a check of what it may change.
+// What the lanes do with the counters and the runners the model checks;
+// here only which handlers may count at all, and that none runs inside
+// another or lets a failure out.
 void Session::wrapHandlers() {
-  enum Kind { kMover1, kMover2, kMover3, kMover4, kReturn, kClick1, kClick2, kClick3, kClick4, kRestart, kOther };
+  enum Kind { kCounts, kRestart, kOther };
   struct Bound {
     ui::NotifyEvent* event;
     Kind kind;
-    const char* name;
-    ui::Image* runner;
+    std::string name;
   };
   TForm1& w = *Form1;
   TForm2& b = *Form2;
-  const std::vector<Bound> handlers = {
-      {&b.Timer1->OnTimer, kMover1, "Form2.Timer1Timer", b.Image2},
-      {&b.Timer2->OnTimer, kMover2, "Form2.Timer2Timer", b.Image3},
-      {&b.Timer3->OnTimer, kMover3, "Form2.Timer3Timer", b.Image15},
-      {&b.Timer4->OnTimer, kMover4, "Form2.Timer4Timer", b.Image16},
-      {&b.Timer5->OnTimer, kReturn, "Form2.Timer5Timer", b.Image2},
-      {&b.Timer6->OnTimer, kReturn, "Form2.Timer6Timer", b.Image3},
-      {&b.Timer7->OnTimer, kReturn, "Form2.Timer7Timer", b.Image15},
-      {&b.Timer8->OnTimer, kReturn, "Form2.Timer8Timer", b.Image16},
-      {&b.Timer9->OnTimer, kReturn, "Form2.Timer9Timer", b.Image2},
-      {&b.Timer10->OnTimer, kReturn, "Form2.Timer10Timer", b.Image3},
-      {&b.Timer11->OnTimer, kReturn, "Form2.Timer11Timer", b.Image15},
-      {&b.Timer12->OnTimer, kReturn, "Form2.Timer12Timer", b.Image16},
-      {&b.Image2->OnClick, kClick1, "Form2.Image2Click", b.Image2},
-      {&b.Image3->OnClick, kClick2, "Form2.Image3Click", b.Image3},
-      {&b.Image15->OnClick, kClick3, "Form2.Image15Click", b.Image15},
-      {&b.Image16->OnClick, kClick4, "Form2.Image16Click", b.Image16},
-      {&b.Button1->OnClick, kRestart, "Form2.Button1Click", nullptr},
-      {&b.Button5->OnClick, kOther, "Form2.Button5Click", nullptr},
-      {&w.Timer1->OnTimer, kOther, "Form1.Timer1Timer", nullptr},
-      {&w.Timer2->OnTimer, kOther, "Form1.Timer2Timer", nullptr},
-      {&w.Button1->OnClick, kOther, "Form1.Button1Click", nullptr},
-      {&w.Button2->OnClick, kOther, "Form1.Button2Click", nullptr},
-      {&w.Button3->OnClick, kOther, "Form1.Button3Click", nullptr},
-  };
+  std::vector<Bound> handlers;
+  const auto timers = b.timers();
+  for (std::size_t i = 0; i < timers.size(); ++i)
+    handlers.push_back({&timers[i]->OnTimer, kCounts, "Form2.Timer" + std::to_string(i + 1) + "Timer"});
+  for (const model::Element runner : model::kRunners) {
+    const std::string name = model::elementName(runner);
+    handlers.push_back({&b.element(name)->OnClick, kCounts, "Form2." + name + "Click"});
+  }
+  handlers.push_back({&b.Button1->OnClick, kRestart, "Form2.Button1Click"});
+  handlers.push_back({&b.Button5->OnClick, kOther, "Form2.Button5Click"});
+  handlers.push_back({&w.Timer1->OnTimer, kOther, "Form1.Timer1Timer"});
+  handlers.push_back({&w.Timer2->OnTimer, kOther, "Form1.Timer2Timer"});
+  handlers.push_back({&w.Button1->OnClick, kOther, "Form1.Button1Click"});
+  handlers.push_back({&w.Button2->OnClick, kOther, "Form1.Button2Click"});
+  handlers.push_back({&w.Button3->OnClick, kOther, "Form1.Button3Click"});
   for (const Bound& h : handlers) {
-    if (!*h.event) broken(std::string("no handler bound: ") + h.name);
+    if (!*h.event) broken("no handler bound: " + h.name);
     ui::NotifyEvent original = *h.event;
-    *h.event = [this, original, h](ui::Object* sender) {
+    const Kind kind = h.kind;
+    const bool button = h.name.find("Button") != std::string::npos;
+    // The names live as long as the session, for the trace.
+    const char* const name = names_.emplace_back(h.name).c_str();
+    *h.event = [this, original, kind, button, name](ui::Object* sender) {
       Watch& wt = *watch_;
-      if (wt.depth++ != 0) broken(std::string(h.name) + " runs inside another handler");
+      if (wt.depth++ != 0) broken(std::string(name) + " runs inside another handler");
       if (Catches != wt.catches || LostChances != wt.lost)
-        broken(std::string("the counters changed outside a handler, found before ") + h.name);
+        broken(std::string("the counters changed outside a handler, found before ") + name);
       const std::int32_t c0 = Catches, l0 = LostChances;
-      const int left0 = h.runner ? h.runner->Left.get() : 0;
-      noteHandler(h.name);
+      noteHandler(name);
       try {
         original(sender);
       } catch (const std::exception& e) {
-        broken(std::string(h.name) + " raised a failure: " + e.what());
+        broken(std::string(name) + " raised a failure: " + e.what());
       }
       const std::int32_t dc = Catches - c0, dl = LostChances - l0;
-      const int left = h.runner ? h.runner->Left.get() : 0;
       auto expect = [&](bool ok, const char* what) {
         if (!ok)
-          broken(std::string(h.name) + ": " + what + " (catches " + std::to_string(c0) + " -> " +
+          broken(std::string(name) + ": " + what + " (catches " + std::to_string(c0) + " -> " +
                  std::to_string(Catches) + ", lost chances " + std::to_string(l0) + " -> " +
-                 std::to_string(LostChances) + ", runner's left " + std::to_string(left0) + " -> " +
-                 std::to_string(left) + ")");
+                 std::to_string(LostChances) + ")");
       };
-      switch (h.kind) {
-        case kMover1:
-          expect(left == left0 + 13, "the runner did not step by +13");
-          expect(dc == 0 && dl == (left >= 400 ? 1 : 0), "counted other than one lost chance per escape");
-          break;
-        case kMover2:
-          expect(left == left0 - 14, "the runner did not step by -14");
-          expect(dc == 0 && dl == (left <= 0 ? 1 : 0), "counted other than one lost chance per escape");
-          break;
-        case kMover3:
-          expect(left == left0 - 12, "the runner did not step by -12");
-          expect(dc == 0 && dl == (left <= 0 ? 1 : 0), "counted other than one lost chance per escape");
-          wt.lane3Moved = true;
-          break;
-        case kMover4:
-          expect(left == left0 + 17, "the runner did not step by +17");
-          expect(dc == 0 && dl == (left >= 400 ? 1 : 0), "counted other than one lost chance per escape");
-          wt.lane4Moved = true;
-          break;
-        case kReturn:
-          expect(dc == 0 && dl == 0, "a return changed a counter");
-          expect(h.runner->Visible && left == (h.runner == Form2->Image2 || h.runner == Form2->Image16 ? 0 : 392),
-                 "a return did not show the runner at its start position");
-          if (h.event == &Form2->Timer7->OnTimer) wt.lane3Returned = true;
-          if (h.event == &Form2->Timer8->OnTimer) wt.lane4Returned = true;
-          break;
-        case kClick1:
-          expect(left == left0, "a click moved the runner");
-          expect(zone1(left0) ? dc == 1 && dl == 0 : dc == 0 && dl == 1, "a click counted other than its zone says");
-          break;
-        case kClick2:
-        case kClick3:
-          expect(left == left0, "a click moved the runner");
-          expect(zone23(left0) ? dc == 1 && dl == 0 : dc == 0 && dl == 1, "a click counted other than its zone says");
-          break;
-        case kClick4:
-          expect(left == left0, "a click moved the runner");
-          expect(zone4(left0) ? dc == 1 && dl == 0 : dc == 0 && dl == 1, "a click counted other than its zone says");
+      switch (kind) {
+        case kCounts:
+          expect(dc >= 0 && dl >= 0 && dc + dl <= 1, "counted more than one catch or lost chance");
           break;
         case kRestart:
           expect(Catches == 0 && LostChances == 0, "the restart did not clear the counters");
           wt.restarted = true;
+          reached_.restarted = true;
           break;
         case kOther:
           expect(dc == 0 && dl == 0, "a handler that counts nothing changed a counter");
@@ -269,12 +185,8 @@ void Session::wrapHandlers() {
       wt.lost = LostChances;
       --wt.depth;
       if (dc > 0) reached_.caught = true;
-      if (h.kind == kMover1 && Form2->Image21->Visible) (LostChances >= 11 ? reached_.lost : reached_.won) = true;
-      if (h.kind == kRestart) reached_.restarted = true;
-      if ((h.kind == kMover1 && left > kLane1Escape) || (h.kind == kMover2 && left < kLane2Escape) ||
-          (h.kind == kMover3 && left < kLane3Escape) || (h.kind == kMover4 && left > kLane4Escape))
-        reached_.pastWall = true;
-      check(h.name, false);
+      if (button && !wt.mouseEvent) reached_.keyPushed = true;
+      check(name, false);
     };
   }
 }
@@ -319,52 +231,6 @@ void Session::check(const char* when, bool betweenEvents) {
   rule(!Form3->Visible, "Form3 was shown");
   rule(w.Visible || app.terminated(), "the welcome window was hidden while the program runs");
 
-  // The lanes: lefts the rules can produce, and one of the lanes' states.
-  const int l1 = b.Image2->Left, l2 = b.Image3->Left, l3 = b.Image15->Left, l4 = b.Image16->Left;
-  rule(lane1Left(l1), "lane 1's runner at left", "", l1);
-  rule(lane2Left(l2), "lane 2's runner at left", "", l2);
-  rule(lane3Left(l3, wt.lane3Returned), "lane 3's runner at left", "", l3);
-  rule(lane4Left(l4, wt.lane4Returned), "lane 4's runner at left", "", l4);
-  const int m1 = b.Image12->Left, m2 = b.Image14->Left, m3 = b.Image18->Left, m4 = b.Image19->Left;
-  rule(m1 == 240 || lane1Left(m1), "lane 1's catch marker at left", "", m1);
-  rule(m2 == 128 || (lane2Left(m2) && zone23(m2)), "lane 2's catch marker at left", "", m2);
-  rule(m3 == 128 || ((lane3Left(m3, true) || lane3Left(m3, false)) && zone23(m3)), "lane 3's catch marker at left", "",
-       m3);
-  rule(m4 == 240 || (lane4Left(m4, true) && zone4(m4)), "lane 4's catch marker at left", "", m4);
-
-  {  // Lane 1: running, running hidden, escaped, off the lane, back, stopped,
-     // and a restart's start of the mover while escaped or off the lane.
-    const bool r = b.Image2->Visible, e = b.Timer5->Enabled, c = b.Timer9->Enabled, m = b.Timer1->Enabled;
-    rule(!e || (!r && !c), "lane 1: escape return pending with the runner shown or a catch return pending");
-    rule(!(c && r) || (m && l1 == 0), "lane 1: catch return pending with the runner shown but not back at 0");
-    rule(l1 < 400 || (!r && e), "lane 1: runner past its wall but not escaped");
-  }
-  {  // Lanes 2 to 4: running, running hidden, escaped, stopped; lanes 3 and 4
-     // also their state at creation, with both return timers running.
-    struct Lane {
-      const char* name;
-      ui::Image* runner;
-      ui::Timer* escape;
-      ui::Timer* catchReturn;
-      bool returned;
-      bool moved;
-      bool pastWall;
-    };
-    const Lane lanes[] = {{"lane 2", b.Image3, b.Timer6, b.Timer10, true, true, l2 <= 0},
-                          {"lane 3", b.Image15, b.Timer7, b.Timer11, wt.lane3Returned, wt.lane3Moved, l3 <= 0},
-                          {"lane 4", b.Image16, b.Timer8, b.Timer12, wt.lane4Returned, wt.lane4Moved, l4 >= 400}};
-    for (const Lane& lane : lanes) {
-      const char* n = lane.name;
-      const bool r = lane.runner->Visible, e = lane.escape->Enabled, c = lane.catchReturn->Enabled;
-      rule(!c || !lane.moved, ": catch return timer running after the first mover tick", n);
-      if (lane.returned)
-        rule(!e || !r, ": escape return pending with the runner shown", n);
-      else
-        rule(e, ": first escape return no longer pending before it came", n);
-      rule(!lane.pastWall || (!r && e), ": runner past its wall but not escaped", n);
-    }
-  }
-
   // Tally icons: the shown ones are always the first ones.
   ui::Image* const tally[] = {b.Image5, b.Image6, b.Image7, b.Image8, b.Image9, b.Image10, b.Image11};
   for (int i = 1; i < 7; ++i)
@@ -380,6 +246,21 @@ void Session::check(const char* when, bool betweenEvents) {
     wt.shown[i] = now;
   }
   wt.restarted = false;
+}
+
+// The board against the model: counters, shown elements, the lefts of the
+// runners and markers, the timers and their due times, the captions and the
+// message label's colour, the board shown or hidden; and whether the
+// instructions are shown and the program has ended.
+void Session::compare(const char* when) {
+  const model::Snapshot game = model_bridge::gameSnapshot();
+  const bool ended = app_->terminated();
+  if (hunt_.state() == game && hunt_.ended() == ended && hunt_.instructionsShown() == Form6->Visible.get()) return;
+  const long long t = app_->now() / 1000;
+  broken(std::string("the game and the model disagree [after ") + when + "]\nmodel: " + hunt_.state().full(t) +
+         " instructions=" + (hunt_.instructionsShown() ? "shown" : "hidden") + (hunt_.ended() ? " ended" : "") +
+         "\ngame:  " + game.full(t) + " instructions=" + (Form6->Visible ? "shown" : "hidden") +
+         (ended ? " ended" : ""));
 }
 
 ui::Form* Session::window(unsigned index) const {
@@ -406,6 +287,13 @@ ui::Point Session::pointOn(ui::Form& form, Input& in) {
   return {r.x + ox * (r.w + 8) / 256 - 4, r.y + oy * (r.h + 8) / 256 - 4};
 }
 
+// Time. The model follows both of the layer's rules for ticks: on the
+// virtual clock each tick runs at its own due time, and the board is
+// compared after every tick time; on the real clock (the host's loop) a late
+// tick runs when it is delivered, so the timers it starts count from then,
+// and a timer more than an interval behind ticks once and keeps its phase.
+// The model is held to that rule too rather than compared only on virtual
+// time: the real loop is where the program runs.
 void Session::advance(std::int64_t us, bool realTime) {
   ui::Application& app = *app_;
   if (us > kMaxTime) us = std::max(app.now(), kMaxTime);
@@ -413,9 +301,54 @@ void Session::advance(std::int64_t us, bool realTime) {
   note(std::string(realTime ? "run-due-timers-to " : "advance-to ") + timeText(us));
   if (realTime) {
     app.runDueTimers(us);
-  } else {
-    app.advanceTo(us);
+    hunt_.runDueTimers(us);
+    compare("a real-time step");
+    return;
   }
+  for (std::optional<std::int64_t> due; (due = app.nextDue()) && *due <= us;) {
+    app.advanceTo(*due);
+    hunt_.advanceTo(*due);
+    compare("the ticks of one time");
+  }
+  app.advanceTo(us);
+  hunt_.advanceTo(us);
+}
+
+// Presses and releases go to the game and to the model alike; the model
+// is told how large the labels stand, which it does not work out itself.
+// Form3 is never shown, so the model has no name for it: it takes no press.
+void Session::press(ui::Form& form, ui::Point p) {
+  const std::optional<model::Window> w = model_bridge::modelWindow(form);
+  if (w) model_bridge::tellLabelSizes(hunt_, *w);
+  watch_->mouseEvent = true;
+  app_->mouseDown(form, p.x, p.y);
+  watch_->mouseEvent = false;
+  if (w) hunt_.press(*w, p.x, p.y);
+}
+
+void Session::release(ui::Form& form, ui::Point p) {
+  watch_->mouseEvent = true;
+  app_->mouseUp(form, p.x, p.y);
+  watch_->mouseEvent = false;
+  if (const auto w = model_bridge::modelWindow(form)) hunt_.release(*w, p.x, p.y);
+}
+
+// Keys: the window's focus decides which push button Space and Enter go to;
+// the model does not follow the focus (Tab, the arrows, presses on buttons,
+// activation), so it is told which button has it as each key comes. The
+// other keys reach no button.
+void Session::keyDown(ui::Form& form, ui::Key key, bool shift) {
+  const std::optional<model::Button> b = model_bridge::focusedButton(form);
+  app_->keyDown(form, key, shift);
+  if (b && key == ui::Key::Space) hunt_.keyDown(*b, model::Key::Space);
+  if (b && key == ui::Key::Enter) hunt_.keyDown(*b, model::Key::Enter);
+}
+
+void Session::keyUp(ui::Form& form, ui::Key key) {
+  const std::optional<model::Button> b = model_bridge::focusedButton(form);
+  app_->keyUp(form, key);
+  if (b && key == ui::Key::Space) hunt_.keyUp(*b, model::Key::Space);
+  if (b && key == ui::Key::Enter) hunt_.keyUp(*b, model::Key::Enter);
 }
 
 bool Session::step(Input& in) {
@@ -467,15 +400,15 @@ bool Session::step(Input& in) {
       const int presses = op == kDouble ? 2 : op == kReleaseAt ? 0 : 1;
       if (op == kPressAt) {
         note("press " + fname + at(p));
-        app.mouseDown(*f, p.x, p.y);
+        press(*f, p);
       } else if (op == kReleaseAt) {
         note("release " + fname + at(p));
-        app.mouseUp(*f, p.x, p.y);
+        release(*f, p);
       } else {
         for (int i = 0; i < presses; ++i) {
           note("click " + fname + at(p));
-          app.mouseDown(*f, p.x, p.y);
-          app.mouseUp(*f, p.x, p.y);
+          press(*f, p);
+          release(*f, p);
           if (ended()) break;
         }
       }
@@ -497,12 +430,12 @@ bool Session::step(Input& in) {
       }
       if (op == kPressRaw) {
         note("press " + name + at(p));
-        app.mouseDown(form, p.x, p.y);
+        press(form, p);
         lastPressForm_ = &form;
         lastPress_ = p;
       } else {
         note("release " + name + at(p));
-        app.mouseUp(form, p.x, p.y);
+        release(form, p);
       }
       break;
     }
@@ -517,9 +450,9 @@ bool Session::step(Input& in) {
       if (!form.Visible && &form != Form3) break;
       const char* const kinds[] = {"key ", "key-down ", "key-up "};
       note(kinds[mode] + name + " " + (shift ? "shift+" : "") + kKeyNames[k % 8]);
-      if (mode != 2) app.keyDown(form, key, shift);
+      if (mode != 2) keyDown(form, key, shift);
       if (ended()) break;
-      if (mode != 1) app.keyUp(form, key);
+      if (mode != 1) keyUp(form, key);
       break;
     }
     case kMove: {
@@ -541,13 +474,19 @@ bool Session::step(Input& in) {
       // The window system reports only on shown windows.
       if (!form.Visible) break;
       switch (kind) {
+        // The model learns what the window system does to the windows it
+        // knows: closes and new client sizes (which change where a press
+        // reaches the window).
         case 0:
           note("close-request " + name);
           app.closeRequest(form);
+          if (const auto w = model_bridge::modelWindow(form)) hunt_.closeRequest(*w);
           break;
         case 1:
           note("resize " + name + at({a * 3, c * 3}));
           app.windowResized(form, a * 3, c * 3);
+          if (const auto w = model_bridge::modelWindow(form)) hunt_.resized(*w, a * 3, c * 3);
+          if (&form == Form2) reached_.resized = true;
           break;
         case 2:
           note("moved " + name + at({a * 8 - 1024, c * 8 - 1024}));
@@ -576,6 +515,7 @@ bool Session::step(Input& in) {
   }
   app.flush();
   check("an event", true);
+  compare("an event");
   if (Form2->Visible) reached_.board = true;
   if (Form6->Visible) reached_.instructions = true;
   if (ended()) reached_.ended = true;

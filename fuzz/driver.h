@@ -1,17 +1,21 @@
 // The fuzz driver: boots the real program on the headless host and turns a
 // stream of bytes into the events a window system and a clock deliver
 // (presses, releases, key presses, pointer moves, window events and time
-// steps, exact tick times and 0-ms steps included). After every event, and
-// after every handler of the windows, it checks the rules that must always
-// hold and aborts with a report when one is broken.
+// steps, exact tick times and 0-ms steps included). The reference model of
+// the hunt (tests/model.h) plays along: after every event and every tick
+// time the board must agree with it, and after every event and every handler
+// of the windows the rules of the window layer must hold; the driver aborts
+// with a report when either fails.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/model.h"
 #include "ui/headless.h"
 
 namespace fuzz {
@@ -82,18 +86,19 @@ class Session {
   // What happened so far, one line an event or handler, for the report.
   std::vector<std::string> trace() const;
 
-  // How far an input got, for the figures of a run over a corpus.
+  // How far an input got, for the figures of a run over a corpus; the
+  // model counts the rules it used (model().hits()).
   struct Reached {
     bool board = false;         // the board shown
     bool caught = false;        // a catch counted
-    bool won = false;           // a status step declared the win
-    bool lost = false;          // a status step declared the loss
     bool restarted = false;     // "Znovu"
-    bool pastWall = false;      // a runner stepped on past its wall after a restart
+    bool keyPushed = false;     // a push button pushed from the keyboard
+    bool resized = false;       // the board resized by the window system
     bool instructions = false;  // the instructions window shown
     bool ended = false;         // the program ended
   };
   const Reached& reached() const { return reached_; }
+  const model::Hunt& model() const { return hunt_; }
 
   struct Watch;
 
@@ -103,18 +108,26 @@ class Session {
   [[noreturn]] void broken(const std::string& rule);
   void wrapHandlers();
   void advance(std::int64_t us, bool realTime);
+  void compare(const char* when);
   ui::Form* window(unsigned index) const;
   ui::Point pointOn(ui::Form& form, Input& in);
+  // The mouse and keys as the game and the model both get them.
+  void press(ui::Form& form, ui::Point p);
+  void release(ui::Form& form, ui::Point p);
+  void keyDown(ui::Form& form, ui::Key key, bool shift);
+  void keyUp(ui::Form& form, ui::Key key);
 
   ui::HeadlessHost host_;
   std::unique_ptr<ui::Application> app_;
   std::unique_ptr<Watch> watch_;
+  model::Hunt hunt_;
   struct Entry {
     std::int64_t time;
     const char* handler;  // or nullptr for an event
     std::string text;
   };
   std::vector<Entry> trace_;
+  std::deque<std::string> names_;  // of the wrapped handlers
   Reached reached_;
   ui::Form* lastPressForm_ = nullptr;
   ui::Point lastPress_;

@@ -20,6 +20,7 @@
 #include "game/Unit2.h"
 #include "game/Unit3.h"
 #include "game/Unit6.h"
+#include "tests/model.h"
 
 namespace {
 
@@ -98,15 +99,15 @@ void save(const std::string& name, const std::function<void(Recorder&)>& play) {
   ++written;
 }
 
-// Clicks every shown runner whose left lies in its lane's catch zone.
+// Clicks every shown runner whose left lies in its lane's catch zone (as the
+// model has the zones).
 void catchWhatCanBeCaught(Recorder& r) {
   TForm2& b = *Form2;
   if (!b.Visible || b.Image21->Visible) return;
-  const int l1 = b.Image2->Left, l2 = b.Image3->Left, l3 = b.Image15->Left, l4 = b.Image16->Left;
-  if (b.Image2->Visible && l1 >= 35 && l1 < 200) r.clickOn(1, b.Image2);
-  if (b.Image3->Visible && l2 >= 200 && l2 < 370) r.clickOn(1, b.Image3);
-  if (b.Image15->Visible && l3 >= 200 && l3 < 370) r.clickOn(1, b.Image15);
-  if (b.Image16->Visible && l4 > 35 && l4 <= 200) r.clickOn(1, b.Image16);
+  for (int lane = 1; lane <= 4; ++lane) {
+    ui::Control* runner = b.element(model::elementName(model::kRunners[lane - 1]));
+    if (runner->Visible && model::inCatchZone(lane, runner->Left)) r.clickOn(1, runner);
+  }
 }
 
 void builtIn() {

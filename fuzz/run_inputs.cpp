@@ -20,7 +20,10 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& p) {
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-int counts[8] = {};
+constexpr int kReached = 7;
+int counts[kReached] = {};
+// Inputs in which the model used each rule it counts.
+long long ruleInputs[model::kRules] = {};
 
 void runOne(const std::filesystem::path& p, bool trace) {
   const std::vector<std::uint8_t> bytes = readFile(p);
@@ -29,8 +32,9 @@ void runOne(const std::filesystem::path& p, bool trace) {
   while (!in.done() && session.step(in)) {
   }
   const fuzz::Session::Reached& r = session.reached();
-  const bool got[8] = {r.board, r.caught, r.won, r.lost, r.restarted, r.pastWall, r.instructions, r.ended};
-  for (int i = 0; i < 8; ++i) counts[i] += got[i];
+  const bool got[kReached] = {r.board, r.caught, r.restarted, r.keyPushed, r.resized, r.instructions, r.ended};
+  for (int i = 0; i < kReached; ++i) counts[i] += got[i];
+  for (int i = 0; i < model::kRules; ++i) ruleInputs[i] += session.model().hits()[i] > 0;
   if (trace) {
     std::printf("%s:\n", p.string().c_str());
     for (const std::string& line : session.trace()) std::printf("  %s\n", line.c_str());
@@ -61,10 +65,12 @@ int main(int argc, char** argv) {
       ++count;
     }
   }
-  std::printf("psohonba-fuzz-run: %d inputs, every rule held\n", count);
+  std::printf("psohonba-fuzz-run: %d inputs, the game followed the model and every rule held\n", count);
   std::printf(
-      "inputs that showed the board %d, caught a runner %d, won %d, lost %d, restarted %d, stepped a runner "
-      "past its wall after a restart %d, showed the instructions %d, ended the program %d\n",
-      counts[0], counts[1], counts[2], counts[3], counts[4], counts[5], counts[6], counts[7]);
+      "inputs that showed the board %d, caught a runner %d, restarted %d, pushed a button from the keyboard %d, "
+      "resized the board %d, showed the instructions %d, ended the program %d\n",
+      counts[0], counts[1], counts[2], counts[3], counts[4], counts[5], counts[6]);
+  std::printf("inputs in which the model used:\n");
+  for (int i = 0; i < model::kRules; ++i) std::printf("  %-40s %lld\n", model::ruleName(i), ruleInputs[i]);
   return count > 0 ? 0 : 1;
 }

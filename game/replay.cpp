@@ -1,6 +1,6 @@
 // psohonba-replay: runs the real program headless on a virtual clock and
 // replays a script read from standard input, one event a line, times in
-// milliseconds from the creation of the windows, never going back:
+// whole milliseconds from the creation of the windows, never going back:
 //   T click FORM X Y      press and release of the left button at client X, Y
 //   T press FORM X Y      the press alone
 //   T release FORM X Y    the release alone
@@ -8,8 +8,13 @@
 //                         right, up, down, space, enter)
 //   T state               prints the board's state
 // Before an event at time T every timer tick due at or before T is
-// delivered. Blank lines and lines starting with # are skipped. A script
-// error is reported with its line number and ends the run with exit code 2.
+// delivered. Times run from 0 up to 864000000 (ten days): a script that
+// reaches that far replays in about a second, since after the hunt ends only
+// the welcome window's pot ticks, once a second. Blank lines and lines
+// starting with # are skipped. Once the program has ended (the welcome
+// window's "Konec"), no event may follow. A script error is reported with
+// its line number, quoting at most the first few dozen characters of the
+// offending word, and ends the run with exit code 2.
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -26,6 +31,19 @@
 #include "ui/headless.h"
 
 namespace {
+
+// The latest time a script may name, in milliseconds: ten days.
+constexpr long long kMaxTime = 10LL * 24 * 60 * 60 * 1000;
+
+// A word of the script as an error message quotes it: whole when short,
+// else its first characters (not cutting a UTF-8 sequence) and its length.
+std::string quoted(const std::string& word) {
+  constexpr std::size_t kShown = 40;
+  if (word.size() <= kShown + 3) return "'" + word + "'";
+  std::size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+  return "'" + word.substr(0, cut) + "...' (" + std::to_string(word.size()) + " characters)";
+}
 
 ui::Form* formNamed(const std::string& name) {
   if (name == "Form1") return Form1;
@@ -46,6 +64,12 @@ bool parseKey(const std::string& word, ui::Key& key, bool& shift) {
       return true;
     }
   }
+  return false;
+}
+
+bool knownEvent(const std::string& event) {
+  for (const char* e : {"state", "click", "press", "release", "key"})
+    if (event == e) return true;
   return false;
 }
 
@@ -70,10 +94,13 @@ int main() {
 
   std::string text;
   long long last = 0;
+  int endedAt = 0;  // the line whose event ended the program
   for (int line = 1; std::getline(std::cin, text); ++line) {
     std::istringstream in(text);
     std::string first;
     if (!(in >> first) || first[0] == '#') continue;
+    if (endedAt != 0)
+      return fail(line, "the program ended at line " + std::to_string(endedAt) + "; nothing may follow");
     long long t = 0;
     std::size_t used = 0;
     try {
@@ -81,45 +108,48 @@ int main() {
     } catch (const std::exception&) {
       used = 0;
     }
-    if (used != first.size() || t < 0) return fail(line, "bad time '" + first + "'");
+    if (used != first.size() || t < 0) return fail(line, "bad time " + quoted(first));
+    if (t > kMaxTime)
+      return fail(line,
+                  "time " + std::to_string(t) + " is past the latest, " + std::to_string(kMaxTime) + " (ten days)");
     if (t < last) return fail(line, "time goes back from " + std::to_string(last) + " to " + std::to_string(t));
     last = t;
     std::string event;
     if (!(in >> event)) return fail(line, "missing event");
+    if (!knownEvent(event)) return fail(line, "unknown event " + quoted(event));
 
     app.advanceTo(ui::ms(t));
     app.flush();
     if (event == "state") {
       std::string extra;
-      if (in >> extra) return fail(line, "unexpected '" + extra + "'");
+      if (in >> extra) return fail(line, "unexpected " + quoted(extra));
       std::cout << BoardState(t) << '\n';
       continue;
     }
     std::string formName;
     if (!(in >> formName)) return fail(line, "missing window");
     ui::Form* form = formNamed(formName);
-    if (!form) return fail(line, "unknown window '" + formName + "'");
+    if (!form) return fail(line, "unknown window " + quoted(formName));
     if (event == "key") {
       std::string word, extra;
       ui::Key key;
       bool shift = false;
-      if (!(in >> word) || !parseKey(word, key, shift)) return fail(line, "bad key '" + word + "'");
-      if (in >> extra) return fail(line, "unexpected '" + extra + "'");
+      if (!(in >> word)) return fail(line, "missing key");
+      if (!parseKey(word, key, shift)) return fail(line, "bad key " + quoted(word));
+      if (in >> extra) return fail(line, "unexpected " + quoted(extra));
       app.keyDown(*form, key, shift);
       app.keyUp(*form, key);
-    } else if (event == "click" || event == "press" || event == "release") {
+    } else {
       long long x = 0, y = 0;
       std::string extra;
       if (!(in >> x >> y)) return fail(line, "bad coordinates");
-      if (in >> extra) return fail(line, "unexpected '" + extra + "'");
+      if (in >> extra) return fail(line, "unexpected " + quoted(extra));
       if (x < -100000 || x > 100000 || y < -100000 || y > 100000) return fail(line, "coordinates out of range");
       if (event != "release") app.mouseDown(*form, static_cast<int>(x), static_cast<int>(y));
       if (event != "press") app.mouseUp(*form, static_cast<int>(x), static_cast<int>(y));
-    } else {
-      return fail(line, "unknown event '" + event + "'");
     }
     app.flush();
-    if (app.terminated()) break;
+    if (app.terminated()) endedAt = line;
   }
   return 0;
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Fuzzes the game's event handling: the real program, booted headless, is
 # fed presses, releases, key presses, window events and time steps made from
-# libFuzzer's inputs, with AddressSanitizer and UndefinedBehaviorSanitizer on
-# and the game's rules checked after every event (fuzz/driver.cpp).
+# libFuzzer's inputs, with AddressSanitizer and UndefinedBehaviorSanitizer on;
+# the reference model of the hunt (tests/model.cpp) plays along, and the
+# board must agree with it after every event and tick time, and the window
+# layer's rules must hold after every event and handler (fuzz/driver.cpp).
 #   scripts/fuzz.sh [SECONDS]    default 60; by hand e.g. scripts/fuzz.sh 3600
 # Builds with clang in its own folder (build-fuzz, or $PSOHONBA_FUZZ_BUILD).
 # The corpus grows in build-fuzz/fuzz/corpus from run to run; a fault is

@@ -2,6 +2,8 @@
 // psohonba-replay and its output compared line for line with the script's
 // .expected file. A difference names the first line that differs.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -80,29 +82,65 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ReplayTable, ::testing::ValuesIn(scripts()),
                            return n;
                          });
 
+// Runs the replay tool on a script given as text.
+std::string replayText(const std::string& script, int& status) {
+  const fs::path tmp = fs::temp_directory_path() / ("psohonba-replay-" + std::to_string(getpid()) + ".script");
+  std::ofstream(tmp, std::ios::binary) << script;
+  const std::string out = replay(tmp, status);
+  fs::remove(tmp);
+  return out;
+}
+
 TEST(ReplayTool, ScriptErrorsNameTheirLineAndExitWithTwo) {
+  const std::string huge(10'000'000, 'x');
   struct Case {
-    const char* script;
+    std::string script;
     const char* message;
   } cases[] = {
       {"0 state\n100 jump Form2 1 1\n", "line 2: unknown event 'jump'"},
+      {"10 foo\n", "line 1: unknown event 'foo'"},
       {"100 state\n50 state\n", "line 2: time goes back from 100 to 50"},
       {"x state\n", "line 1: bad time 'x'"},
+      {"-5 state\n", "line 1: bad time '-5'"},
       {"10 click Form9 1 1\n", "line 1: unknown window 'Form9'"},
       {"10 click Form2 1\n", "line 1: bad coordinates"},
       {"10 click Form2 1 2 3\n", "line 1: unexpected '3'"},
       {"10 key Form1 escape\n", "line 1: bad key 'escape'"},
-      {"-5 state\n", "line 1: bad time '-5'"},
+      // Times: up to ten days; past that, also where milliseconds no longer
+      // fit in microseconds, or not even in a number.
+      {"0 state\n864000001 state\n", "line 2: time 864000001 is past the latest, 864000000 (ten days)"},
+      {"9223372036854775 state\n", "line 1: time 9223372036854775 is past the latest"},
+      {"9223372036854776 state\n", "line 1: time 9223372036854776 is past the latest"},
+      {"99999999999999999999 state\n", "line 1: bad time '99999999999999999999'"},
+      // A long word is quoted by its first characters only.
+      {"10 " + huge + "\n",
+       "line 1: unknown event 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' (10000000 characters)"},
+      {huge + " state\n", "line 1: bad time 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' (10000000 characters)"},
+      {"10 click " + huge + " 1 1\n", "line 1: unknown window 'xxxxxxxxxx"},
+      // Nothing after the welcome window's "Konec", by mouse or by key;
+      // blank lines and comments may follow.
+      {"0 click Form1 10 150\n10 state\n", "line 2: the program ended at line 1; nothing may follow"},
+      {"0 key Form1 tab\n0 key Form1 enter\n\n# the end\n5 key Form1 tab\n",
+       "line 5: the program ended at line 2; nothing may follow"},
   };
-  const fs::path tmp = fs::temp_directory_path() / "psohonba-replay-error.script";
   for (const auto& c : cases) {
-    std::ofstream(tmp) << c.script;
+    const std::string shown = c.script.substr(0, 60);
     int status = 0;
-    const std::string out = replay(tmp, status);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.script;
-    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    const std::string out = replayText(c.script, status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << shown;
+    EXPECT_NE(out.find(c.message), std::string::npos) << shown << "\n" << out.substr(0, 300);
+    const std::size_t at = out.find("psohonba-replay: ");
+    EXPECT_LT(out.find('\n', at) - at, 200u) << shown << ": the message is not one short line";
   }
-  fs::remove(tmp);
+}
+
+TEST(ReplayTool, TakesTimesUpToTenDaysAndCommentsAfterTheEnd) {
+  int status = 0;
+  std::string out = replayText("0 click Form1 264 148\n864000000 state\n", status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  EXPECT_EQ(out.rfind("t=864000000 catches=0 lost=11 ", 0), 0u) << out;
+  out = replayText("0 state\n5 click Form1 10 150\n# the end\n\n", status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
 }
 
 }  // namespace

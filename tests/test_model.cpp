@@ -1,9 +1,12 @@
 // The game against the reference model of the hunt (model.h): a table of
-// scripted cases for the rules most likely to go wrong, and a seeded random
+// scripted cases for the rules most likely to go wrong, a seeded random
 // player that plays thousands of games and compares the board with the
-// model after every timer tick and every player's event. A divergence is
-// reported with its seed and the shortest script, in psohonba-replay's
-// format, that still shows it.
+// model after every timer tick and every player's event, and the replay
+// table's scripts played by the model alone against their .expected files.
+// A divergence is reported with its seed and the shortest script, in
+// psohonba-replay's format, that still shows it. The default run must reach
+// every rule the model counts, so that a change of the player cannot stop
+// covering one unnoticed.
 //
 // Environment: PSOHONBA_MODEL_GAMES sets the number of random games (10000
 // by default; 1000000 for a long run), PSOHONBA_MODEL_SEED the first seed.
@@ -13,6 +16,8 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -22,6 +27,7 @@
 
 #include "game/state.h"
 #include "model.h"
+#include "model_bridge.h"
 #include "support.h"
 
 namespace {
@@ -31,33 +37,8 @@ using model::Hunt;
 using model::Snapshot;
 using model::Window;
 
-// --- The game's side, read through the board's elements ------------------
-
-// The model names the board's elements on its own; the game's are looked
-// up by the same names.
-ui::Control* control(TForm2& f, int e) { return f.element(model::elementName(e)); }
-
-Snapshot gameSnapshot() {
-  TForm2& f = *Form2;
-  Snapshot s;
-  s.catches = Catches;
-  s.lostChances = LostChances;
-  for (int e = 0; e < model::kElements; ++e) {
-    ui::Control* c = control(f, e);
-    s.left[e] = c->Left;
-    s.shown[e] = c->Visible;
-  }
-  const auto timers = f.timers();
-  for (std::size_t i = 0; i < timers.size(); ++i) {
-    s.timerOn[i] = timers[i]->Enabled;
-    s.due[i] = timers[i]->schedule().due / 1000;
-  }
-  s.label1 = f.Label1->Caption.get();
-  s.label2 = f.Label2->Caption.get();
-  s.label1Colour = f.Label1->Color.get().pixel();
-  s.boardShown = f.Visible;
-  return s;
-}
+using model::kMs;
+using model_bridge::gameSnapshot;
 
 // --- Scripts ------------------------------------------------------------------
 
@@ -114,13 +95,14 @@ class Session {
       const auto due = app.nextDue();
       if (!due || *due > ui::ms(e.t)) break;
       app.advanceTo(*due);
-      hunt_.advanceTo(*due / 1000);
+      hunt_.advanceTo(*due);
       ++ticks_;
-      if (!(hunt_.state() == gameSnapshot())) return diverged(index, false, *due / 1000);
+      if (!(hunt_.state() == gameSnapshot())) return diverged(index, false, *due / kMs);
     }
     program_->at(e.t);
-    hunt_.advanceTo(e.t);
-    ui::Form& form = e.w == Window::Welcome ? static_cast<ui::Form&>(*Form1) : *Form2;
+    hunt_.advanceTo(e.t * kMs);
+    ui::Form& form = model_bridge::gameWindow(e.w);
+    model_bridge::tellLabelSizes(hunt_, e.w);
     switch (e.kind) {
       case Event::State:
         break;
@@ -361,7 +343,7 @@ class Player {
           return {event(Event::Click, Window::Board, x, y)};
         }
       }
-      const long long due = hunt_.nextDue();  // wait for the next tick
+      const long long due = hunt_.nextDue() < 0 ? -1 : hunt_.nextDue() / kMs;  // wait for the next tick
       if (due >= t_) {
         t_ = due + pick(2) * pick(100);
         return {{Event::State, t_}};
@@ -379,7 +361,13 @@ class Player {
     }
     if (r < 80) {  // press, wait, release: capture
       auto [x, y] = point();
-      const Event down = event(Event::Press, Window::Board, x, y, ++group_);
+      std::vector<Event> out = {event(Event::Press, Window::Board, x, y, ++group_)};
+      if (pick(5) == 0) {  // another press while the first holds the mouse
+        t_ = waitUntil(300);
+        const auto [x2, y2] = point();
+        out.push_back(event(Event::Press, Window::Board, x2, y2, group_));
+        if (pick(2) == 0) std::tie(x, y) = std::pair{x2, y2};
+      }
       t_ = waitUntil(400);
       switch (pick(4)) {
         case 0:
@@ -394,7 +382,8 @@ class Player {
         default:
           std::tie(x, y) = point();
       }
-      return {down, event(Event::Release, Window::Board, clampX(x), clampY(y), group_)};
+      out.push_back(event(Event::Release, Window::Board, clampX(x), clampY(y), group_));
+      return out;
     }
     if (r < 93) {  // a double click, or nearly one
       auto [x, y] = point();
@@ -427,7 +416,7 @@ class Player {
         if (s.timerOn[i]) on.push_back(i);
       if (!on.empty()) {
         const int i = on[pick(static_cast<int>(on.size()))];
-        long long at = s.due[i] + static_cast<long long>(pick(4)) * (i < 4 ? 100 : 1000);
+        long long at = s.due[i] / kMs + static_cast<long long>(pick(4)) * (i < 4 ? 100 : 1000);
         static const int offsets[] = {0, 0, 0, -1, 1};
         at += offsets[pick(5)];
         if (at >= t_) return at;
@@ -438,13 +427,11 @@ class Player {
     return t_ + (pick(4) == 0 ? pick(151) : pick(most + 1));
   }
 
-  static constexpr Element kRunners[] = {model::Image2, model::Image3, model::Image15, model::Image16};
+  static constexpr const auto& kRunners = model::kRunners;
 
   // The runner of a lane (0 to 3) is shown inside its catch zone.
   bool catchable(int lane) const {
-    static const int zoneLow[] = {35, 200, 200, 36}, zoneHigh[] = {199, 369, 369, 200};
-    const int l = hunt_.state().left[kRunners[lane]];
-    return hunt_.state().shown[kRunners[lane]] && l >= zoneLow[lane] && l <= zoneHigh[lane];
+    return hunt_.state().shown[kRunners[lane]] && model::inCatchZone(lane + 1, hunt_.state().left[kRunners[lane]]);
   }
 
   // Where to click on the board: mostly on a runner, the more often inside
@@ -466,6 +453,10 @@ class Player {
     if (r < 82) {  // the buttons' edges
       static const int xs[] = {39, 40, 41, 79, 80, 81};
       return {xs[pick(6)], 303 + pick(28)};
+    }
+    if (r < 85) {  // by the right and bottom edges of the client area, on it or just off it
+      if (pick(2) == 0) return {477 + pick(6), pick(364)};
+      return {pick(480), 361 + pick(6)};
     }
     return {pick(480), pick(364)};
   }
@@ -537,6 +528,98 @@ TEST(ModelRandomGames, GameFollowsTheModelAfterEveryTickAndEvent) {
       "%lld games from seed %llu: %lld events, %lld tick times compared, %lld games saw a win, %lld a loss; %.1f s\n",
       games, static_cast<unsigned long long>(firstSeed), events, ticks, won, lost, seconds);
   for (int r = 0; r < model::kRules; ++r) std::printf("  %-40s %lld\n", model::ruleName(r), hits[r]);
+  // A run as long as the default one reaches every rule the model counts
+  // and sees games won and lost.
+  if (games >= 10000) {
+    for (int r = 0; r < model::kRules; ++r) EXPECT_GT(hits[r], 0) << "never reached: " << model::ruleName(r);
+    EXPECT_GT(won, 0) << "no game saw a win";
+    EXPECT_GT(lost, 0) << "no game saw a loss";
+  }
 }
+
+// --- The replay table, played by the model alone ----------------------------
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> readLines(const fs::path& p) {
+  std::ifstream f(p);
+  std::vector<std::string> out;
+  for (std::string l; std::getline(f, l);) out.push_back(l);
+  return out;
+}
+
+// The model's output for a replay script: a state line for every "state",
+// as psohonba-replay prints the game's. The scripts press no label, whose
+// sizes the model would have to be told. Key presses go to the focused
+// push button, which the model does not follow: a script with one fails.
+std::vector<std::string> modelReplay(const fs::path& script) {
+  Hunt hunt;
+  std::vector<std::string> out;
+  int number = 0;
+  for (const std::string& line : readLines(script)) {
+    ++number;
+    std::istringstream in(line);
+    std::string first, kind, form;
+    if (!(in >> first) || first[0] == '#') continue;
+    if (hunt.ended()) {
+      ADD_FAILURE() << script.filename() << ':' << number << ": an event after the program's end";
+      break;
+    }
+    const long long t = std::stoll(first);
+    in >> kind;
+    hunt.advanceTo(t * kMs);
+    if (kind == "state") {
+      out.push_back(hunt.state().line(t));
+      continue;
+    }
+    int x = 0, y = 0;
+    in >> form >> x >> y;
+    if (kind == "key") {
+      ADD_FAILURE() << script.filename() << ':' << number << ": the model follows no keys";
+      break;
+    }
+    if (form == "Form3") continue;  // never shown: it takes no press
+    const Window w = form == "Form1" ? Window::Welcome : form == "Form2" ? Window::Board : Window::Instructions;
+    if (kind != "release") hunt.press(w, x, y);
+    if (kind != "press") hunt.release(w, x, y);
+  }
+  return out;
+}
+
+class ModelReplay : public ::testing::TestWithParam<fs::path> {};
+
+// The .expected files hold the game's own output: checked here against a
+// source of their own.
+TEST_P(ModelReplay, ModelGivesTheExpectedLines) {
+  fs::path expected = GetParam();
+  expected.replace_extension(".expected");
+  const std::vector<std::string> want = readLines(expected), got = modelReplay(GetParam());
+  ASSERT_FALSE(want.empty()) << expected;
+  for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
+    const std::string w = i < want.size() ? want[i] : "<no line>", g = i < got.size() ? got[i] : "<no line>";
+    if (w != g) {
+      ADD_FAILURE() << GetParam().filename() << ": first difference at output line " << i + 1 << "\n  expected: " << w
+                    << "\n  model:    " << g;
+      break;
+    }
+  }
+}
+
+std::vector<fs::path> replayScripts() {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(fs::path(PSOHONBA_SOURCE_DIR) / "tests" / "replay"))
+    if (e.path().extension() == ".script") out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ModelReplay, ::testing::ValuesIn(replayScripts()),
+                         [](const ::testing::TestParamInfo<fs::path>& info) {
+                           std::string n = info.param.stem().string();
+                           std::replace_if(
+                               n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                               '_');
+                           return n;
+                         });
 
 }  // namespace
