@@ -288,7 +288,7 @@ expect_soon() {
 # A bounded observation that a measurement keeps comparing to a value:
 # expect_steady WIN OP VALUE MS WHAT MEASUREMENT ARGS...
 expect_steady() {
-  local win=$1 op=$2 want=$3 ms=$4 what=$5 v
+  local win=$1 op=$2 want=$3 ms=$4 what=$5 v at
   shift 5
   local on=(--win "$win")
   [[ "$win" == - ]] && on=()
@@ -301,12 +301,6 @@ expect_steady() {
 # Waits for a viewable window with this exact title; prints its id.
 wait_window() {
   "$XPROBE" window "$1" 20000 || fail "no window \"$1\""
-}
-
-# Waits for a viewable window with this title; prints its id and the
-# milliseconds since the game's start when it was found.
-wait_window_timed() {
-  "$XPROBE" --since "$GAME_START" window "$1" 20000 || fail "no window \"$1\""
 }
 
 # Waits until no window with this title is viewable.
