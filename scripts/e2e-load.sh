@@ -20,13 +20,21 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)"
 
 busy=()
-stop_busy() {
+tests=""
+# Ends, by process id, the tests in progress (their scripts clean up on
+# SIGTERM) and the busy processes.
+stop_all() {
   local pid
+  if [[ -n "$tests" ]]; then
+    kill -TERM -- "-$tests" 2>/dev/null || true
+    wait "$tests" 2>/dev/null || true
+    tests=""
+  fi
   for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${busy[@]}"; do wait "$pid" 2>/dev/null || true; done
   busy=()
 }
-trap stop_busy EXIT
+trap stop_all EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
@@ -44,7 +52,14 @@ failed=0
 for run in $(seq "$runs"); do
   start=$(date +%s)
   rc=0
-  (cd build && ctest -L e2e --no-tests=error --output-on-failure) || rc=$?
+  # ctest runs as a process group of its own, in the background, so that a
+  # signal to this script is taken at once and can end the tests with it.
+  set -m
+  (cd build && exec ctest -L e2e --no-tests=error --output-on-failure) &
+  tests=$!
+  set +m
+  wait "$tests" || rc=$?
+  tests=""
   took=$(($(date +%s) - start))
   if ((rc == 0)); then
     passed=$((passed + 1))
