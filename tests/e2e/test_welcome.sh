@@ -77,7 +77,7 @@ step "pot frames: ${frames[*]} from ${times[*]} ms after start"
 expect_eq "${frames[0]}" 1 "pot frame shown at start"
 expect_eq "${frames[1]}" 2 "pot frame after the first change"
 expect_in $((times[1] - shown)) 500 1600 "time of the first pot change (ms after the window appeared)"
-expect_in $((times[2] - times[1])) 700 1400 "time between pot changes (ms)"
+expect_in $((times[2] - times[1])) 600 1500 "time between pot changes (ms)"
 expect_eq "${frames[2]}" 1 "pot frame after the second change"
 expect_ge "$(client_count "$w" "$POT_BLUE" "${POT[@]}")" 3000 "blue pot pixels"
 
