@@ -71,24 +71,67 @@ alive() {
   [[ -n "$state" && "$state" != Z ]]
 }
 
-# Ends a process this script started, if there is one.
+# Ends a process this script started, if there is one: SIGTERM, up to 5 s
+# to go, then SIGKILL; and reaps it.
 stop_pid() {
-  if [[ -n "$1" ]]; then kill "$1" 2>/dev/null || true; fi
+  local pid=$1
+  [[ -n "$pid" ]] || return 0
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 100); do
+    alive "$pid" || break
+    sleep 0.05
+  done
+  if alive "$pid"; then
+    echo "process $pid did not end on SIGTERM: killed" >&2
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  # Reaps it, but only while it is there to reap: when a signal to the whole
+  # process group ended it while this script was taking a signal too, bash
+  # may have lost its exit status, and a wait for it would never return.
+  if [[ -e /proc/$pid ]]; then wait "$pid" 2>/dev/null || true; fi
 }
 
+# Starts a command in the background that ends with this script: the kernel
+# sends it SIGTERM when the script ends, even by SIGKILL (as ctest ends a test
+# that runs out of time), where no trap runs.
+spawn() {
+  if [[ -n "$PDEATHSIG" ]]; then
+    setpriv --pdeathsig TERM "$@" &
+  else
+    "$@" &
+  fi
+}
+PDEATHSIG=""
+if setpriv --pdeathsig TERM true 2>/dev/null; then PDEATHSIG=1; fi
+
+# Runs on every exit: the game, openbox and Xvfb are ended by process id.
 cleanup() {
   local rc=$?
+  trap '' INT TERM HUP
+  stop_pid "$NAP_PID"
   stop_pid "$GAME_PID"
   stop_pid "$WM_PID"
   stop_pid "$XVFB_PID"
-  wait 2>/dev/null || true
+  GAME_PID="" WM_PID="" XVFB_PID=""
   if [[ $rc -eq 0 && -z "$FAILED" ]]; then
     rm -rf "$WORK"
   else
     echo "kept: $WORK" >&2
   fi
 }
+
+# A signal ends the script through the EXIT trap, which cleans up. Bash
+# runs the trap when the command in progress returns: every wait below has
+# its own deadline.
+on_signal() {
+  FAILED=1
+  echo "stopped by SIG$1 [$(elapsed) s]" >&2
+  exit "$2"
+}
 trap cleanup EXIT
+trap 'on_signal INT 130' INT
+trap 'on_signal TERM 143' TERM
+trap 'on_signal HUP 129' HUP
 
 # Starts Xvfb on a display number of its own choosing (so that tests run by
 # others at the same time cannot take the same one) and openbox on it, and
@@ -105,7 +148,6 @@ start_display() {
     sed 's/^/  openbox: /' "$WORK/openbox.log" 2>/dev/null || true
     stop_pid "$WM_PID"
     stop_pid "$XVFB_PID"
-    wait 2>/dev/null || true
     WM_PID=""
     XVFB_PID=""
     sleep 0.5
@@ -118,7 +160,7 @@ try_display() {
   DISPLAY_PROBLEM="Xvfb ended at once"
   rm -f "$WORK/display" "$WORK/openbox.log"
   exec {fd}>"$WORK/display"
-  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+  spawn Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1
   XVFB_PID=$!
   exec {fd}>&-
   for _ in $(seq 200); do
@@ -136,7 +178,7 @@ try_display() {
     sleep 0.05
   done
   xdpyinfo >/dev/null 2>&1 || return 1
-  openbox >"$WORK/openbox.log" 2>&1 &
+  spawn openbox >"$WORK/openbox.log" 2>&1
   WM_PID=$!
   for _ in $(seq 200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
@@ -150,7 +192,7 @@ try_display() {
 
 start_game() {
   alive "$WM_PID" || fail "openbox has ended"
-  "$GAME" >"$WORK/game.log" 2>&1 &
+  spawn "$GAME" >"$WORK/game.log" 2>&1
   GAME_PID=$!
   GAME_START=$(date +%s%N)
 }
@@ -158,10 +200,21 @@ start_game() {
 # Milliseconds since the game was started.
 game_ms() { echo "$((($(date +%s%N) - GAME_START) / 1000000))"; }
 
-# Sleeps until the game has run for this many milliseconds.
+# Sleeps in the background and waits for it: a signal then ends the script
+# at once, not after the sleep.
+nap() {
+  sleep "$1" &
+  NAP_PID=$!
+  wait "$NAP_PID" || true
+  NAP_PID=""
+}
+NAP_PID=""
+
+# Sleeps until the game has run for this many milliseconds: for a test that
+# lets the game's own time pass, not to wait for something to show.
 sleep_until_game_ms() {
   local left=$(($1 - $(game_ms)))
-  ((left > 0)) && sleep "$(awk -v ms="$left" 'BEGIN{printf "%.3f", ms / 1000}')"
+  ((left > 0)) && nap "$(awk -v ms="$left" 'BEGIN{printf "%.3f", ms / 1000}')"
   return 0
 }
 
@@ -170,37 +223,130 @@ game_running() {
   alive "$GAME_PID"
 }
 
+game_ended() { ! game_running; }
+
+# --- Waiting -----------------------------------------------------------------
+# A test waits for the state it expects, up to a deadline, and goes on as soon
+# as it holds; it never sleeps and then looks. Deadlines are generous: a
+# loaded machine is slow, and a state that comes in time costs nothing.
+
+# Default deadline of the waits below, in milliseconds.
+SOON_MS=${PSOHONBA_E2E_SOON_MS:-8000}
+
+# The moment SECONDS (may be fractional) from now, in nanoseconds.
+deadline_ns() { echo $(($(date +%s%N) + $(awk -v s="$1" 'BEGIN{printf "%d", s * 1000000000}'))); }
+
+# wait_for SECONDS CMD...: runs CMD every 50 ms until it succeeds; returns 1
+# when it has not by the deadline.
+wait_for() {
+  local end
+  end=$(deadline_ns "$1")
+  shift
+  until "$@"; do
+    (($(date +%s%N) < end)) || return 1
+    sleep 0.05
+  done
+}
+
+# hold_for SECONDS WHAT CMD...: a bounded observation that something does not
+# happen: CMD must succeed at every look for that long, or the test fails.
+hold_for() {
+  local end what=$2
+  end=$(deadline_ns "$1")
+  shift 2
+  while (($(date +%s%N) < end)); do
+    "$@" || fail "$what"
+    sleep 0.05
+  done
+}
+
 # Waits up to $1 seconds for the game to end and sets GAME_RC to its exit
 # code; fails when it is still running.
 # shellcheck disable=SC2034 # GAME_RC is read by the test scripts
 wait_game_exit() {
-  local limit=$1
-  for _ in $(seq $((limit * 20))); do
-    if ! game_running; then
-      GAME_RC=0
-      wait "$GAME_PID" || GAME_RC=$?
-      GAME_PID=""
-      return 0
-    fi
-    sleep 0.05
-  done
-  fail "the game is still running after $limit s"
+  wait_for "$1" game_ended || fail "the game is still running after $1 s"
+  GAME_RC=0
+  wait "$GAME_PID" || GAME_RC=$?
+  GAME_PID=""
+}
+
+# The xprobe measurement of a window (WIN "-": of the screen) once the
+# comparison holds: expect_soon WIN OP VALUE WHAT MEASUREMENT ARGS...
+# (OP >=, <=, == or !=; see xprobe.cpp). Fails with the last value when it
+# does not hold within SOON_MS.
+expect_soon() {
+  local win=$1 op=$2 want=$3 what=$4 v
+  shift 4
+  if [[ "$win" == - ]]; then
+    v=$("$XPROBE" until "$op" "$want" "$SOON_MS" "$@") || fail "$what: expected $op $want, got $v (waited $SOON_MS ms)"
+  else
+    v=$("$XPROBE" --win "$win" until "$op" "$want" "$SOON_MS" "$@") ||
+      fail "$what: expected $op $want, got $v (waited $SOON_MS ms)"
+  fi
+}
+
+# A bounded observation that a measurement keeps comparing to a value:
+# expect_steady WIN OP VALUE MS WHAT MEASUREMENT ARGS...
+expect_steady() {
+  local win=$1 op=$2 want=$3 ms=$4 what=$5 v at
+  shift 5
+  local on=(--win "$win")
+  [[ "$win" == - ]] && on=()
+  v=$("$XPROBE" "${on[@]}" --since "$GAME_START" hold "$op" "$want" "$ms" "$@") || {
+    read -r v at <<<"$v"
+    fail "$what: expected $op $want throughout $ms ms, got $v at $at ms"
+  }
 }
 
 # Waits for a viewable window with this exact title; prints its id.
 wait_window() {
-  "$XPROBE" window "$1" 10000 || fail "no window \"$1\""
+  "$XPROBE" window "$1" 20000 || fail "no window \"$1\""
 }
 
 # Waits until no window with this title is viewable.
 wait_no_window() {
-  "$XPROBE" gone "$1" 5000 || fail "window \"$1\" still shown"
+  "$XPROBE" gone "$1" 10000 || fail "window \"$1\" still shown"
 }
 
 # Whether a window with this title is viewable right now.
 window_shown() {
   "$XPROBE" window "$1" >/dev/null
 }
+
+# The window that has the keyboard focus.
+focus_window() { xdotool getwindowfocus 2>/dev/null || true; }
+
+has_focus() { [[ "$(focus_window)" == "$1" ]]; }
+
+# Waits until the window has the keyboard focus: wait_focus WIN WHAT.
+wait_focus() {
+  wait_for 10 has_focus "$1" ||
+    fail "$2: the keyboard focus is on window $(focus_window), not $1"
+}
+
+# Position of a window in the stacking order of managed windows, bottom 0.
+stack_index() {
+  local list i=0 id
+  list=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+  for id in $list; do
+    if (($(printf '%d' "$id") == $1)); then
+      echo "$i"
+      return 0
+    fi
+    i=$((i + 1))
+  done
+  echo -1
+}
+
+# The topmost managed window.
+top_window() {
+  local stack
+  stack=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+  printf '%d\n' "${stack##* }"
+}
+
+# Whether a window is the topmost managed window.
+on_top() { [[ "$(top_window)" == "$1" ]]; }
 
 # Client area of a window: prints "X Y W H" in screen coordinates.
 client_geometry() {
@@ -228,6 +374,16 @@ outer_size() {
   read -r x y w h < <(client_geometry "$1")
   read -r l r t b < <(frame_extents "$1")
   echo "$((w + l + r)) $((h + t + b))"
+}
+
+# Waits until a window's outer top-left corner is "X Y", then checks it:
+# expect_position WIN "X Y" WHAT. The window manager places a window shortly
+# after it is mapped.
+position_is() { [[ "$(outer_position "$1")" == "$2" ]]; }
+
+expect_position() {
+  wait_for 10 position_is "$1" "$2" || true
+  expect_eq "$(outer_position "$1")" "$2" "$3"
 }
 
 # Moves the pointer to client pixel (cx, cy) of a window.
@@ -275,9 +431,34 @@ client_find() {
   "$XPROBE" --win "$1" find "$2" "$3" "$4" "$5" "$6" || true
 }
 
-# The pointer's cursor as a signature, and that of a standard X cursor.
+# The pointer's cursor as a signature, and that of a standard X font cursor.
 cursor_now() { "$XPROBE" cursor; }
 cursor_of() { "$XPROBE" cursor-of "$1"; }
+
+# The game's pointer shapes as X cursor signatures: ARROW, HAND, and CROSS
+# (either of the two cross cursors, as "A|B" for expect_soon).
+# shellcheck disable=SC2034 # read by the test scripts
+load_cursors() {
+  ARROW=$(cursor_of left_ptr)
+  HAND=$(cursor_of hand2)
+  CROSS="$(cursor_of tcross)|$(cursor_of crosshair)"
+  [[ "$ARROW" != "$HAND" && "|$CROSS|" != *"|$ARROW|"* && "|$CROSS|" != *"|$HAND|"* ]] ||
+    fail "the X font cursors cannot be told apart"
+}
+
+# Makes sure the game has handled all the input sent to it so far:
+# sync_input WIN BUTTON_X BUTTON_Y BARE_X BARE_Y moves the pointer over a push
+# button of the window and waits for the hand, then over its bare ground and
+# waits for the arrow. The game handles input in order, so once it shows the
+# arrow it has handled everything sent before. (Both places must be of that
+# window, not covered by another.)
+sync_input() {
+  [[ -n "${ARROW:-}" ]] || load_cursors
+  move_client "$1" "$2" "$3"
+  expect_soon - == "$HAND" "pointer over a push button (waiting for the game to catch up)" cursor
+  move_client "$1" "$4" "$5"
+  expect_soon - == "$ARROW" "pointer over bare ground (waiting for the game to catch up)" cursor
+}
 
 expect_eq() {
   [[ "$1" == "$2" ]] || fail "$3: expected '$2', got '$1'"

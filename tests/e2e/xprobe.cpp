@@ -1,38 +1,74 @@
 // A small X11 probe for the end-to-end tests: reads screen pixels, finds
 // colours, fingerprints the pointer's cursor, finds windows by title, sends
 // close requests and clicks with XTest, all fast enough to follow a runner
-// that steps every 100 ms.
+// that steps every 100 ms. The waiting commands poll in-process every few
+// milliseconds up to a deadline, so that a test waits for the state it
+// expects however slow a loaded machine is, and no longer than needed.
 //
-// Usage: xprobe [--win ID] COMMAND ARGS...
+// Usage: xprobe [--win ID | --title TITLE] [--since NS] COMMAND ARGS...
+//                [--then COMMAND ARGS...]...
 //   With --win, coordinates (in and out) are relative to the top-left
 //   corner of that window's client area, otherwise to the screen.
+//   --title waits up to 20 s for a viewable window with that title, prints
+//   its id on a line of its own [t: and when it was found], and goes on
+//   as with --win.
+//   With --since (nanoseconds since the epoch, as `date +%s%N` prints them)
+//   the times printed are milliseconds since that moment, otherwise since
+//   the probe started; commands marked [t] print their time only with it.
+//   Commands joined by --then run one after the other in the same process,
+//   each printing its own lines, as long as they succeed: a look that must
+//   follow an action closely does not wait for a new process to start.
 //
+// Measurements, each printed once, and polled by until and hold:
 //   pixel X Y                 colour of one pixel: "R,G,B"
-//   find R,G,B X Y W H        leftmost x of that colour in the region
+//   find R,G,B X Y W H        leftmost x of that colour in the region, or
+//                             "none" (exit 1)
 //   count R,G,B X Y W H       number of pixels of that colour in the region
 //   count-other R,G,B X Y W H number of pixels of any other colour there
 //   hash X Y W H              fingerprint of the region's pixels
-//   wait-count R,G,B X Y W H MIN TIMEOUT_MS
+//   cursor                    signature of the current cursor: W,H,XHOT,YHOT,HASH
+//
+//   until OP VALUE TIMEOUT_MS MEASUREMENT ARGS...
+//                             polls the measurement until it compares to VALUE:
+//                             OP >= or <= for numbers, == or != for text (==
+//                             takes alternatives separated by '|'); prints the
+//                             value [t: and when it held]; exit 1 with the last
+//                             value when the deadline passes first
+//   hold OP VALUE DURATION_MS MEASUREMENT ARGS...
+//                             polls the measurement for DURATION_MS and exits 1
+//                             with the value [t: and the time] as soon as it no
+//                             longer compares to VALUE: a bounded observation
+//                             that nothing changes
+//   trace DURATION_MS MAX_CHANGES R,G,B X Y W H [R,G,B X Y W H...]
+//                             polls the regions and prints "MS COUNT..." (the
+//                             pixels of each colour in its region) for the
+//                             first look and each change of any count, until
+//                             MAX_CHANGES changes or DURATION_MS
+//   wait-count R,G,B X Y W H MIN TIMEOUT_MS [R,G,B...]
 //                             polls until at least MIN pixels of the colour
-//                             lie in the region; prints the milliseconds it
-//                             took and the colour's leftmost x then, or
-//                             "none LAST-COUNT" and exit 1
+//                             lie in the region; prints when, and the colour's
+//                             leftmost x then, followed for each further
+//                             colour by its count and leftmost x (or "none")
+//                             in the same picture; or "none LAST-COUNT", exit 1
 //   wait-change X Y W H TIMEOUT_MS
 //                             polls until the region's pixels change; prints
-//                             the milliseconds it took, or exit 1
+//                             when, or exit 1
 //   click-when R,G,B X Y W H MINLEFT MAXLEFT OFFSET TIMEOUT_MS
 //                             polls the region; as soon as the colour's
 //                             leftmost x lies in [MINLEFT, MAXLEFT], clicks at
 //                             (leftmost + OFFSET, Y + H / 2) and prints the
-//                             leftmost x; exit 1 when it never does
+//                             leftmost x [t: and when the button went down];
+//                             exit 1 when it never does
 //   move-when R,G,B X Y W H MINLEFT MAXLEFT OFFSET TIMEOUT_MS
 //                             the same, but only moves the pointer there
-//   cursor                    signature of the current cursor: W,H,XHOT,YHOT,HASH
+//   click X Y                 clicks there [t: prints when the button went down]
 //   cursor-of NAME            signature of a standard X font cursor
 //                             (crosshair, tcross, hand2, left_ptr ...)
 //   window TITLE [TIMEOUT_MS] id of a viewable window whose _NET_WM_NAME (or
 //                             WM_NAME) is TITLE, waiting up to TIMEOUT_MS
+//                             [t: and when it was found]
 //   gone TITLE [TIMEOUT_MS]   waits until no such window is viewable
+//                             [t: prints when]
 //   client ID                 client area of a window: "X Y W H" on the screen
 //   delete ID                 sends a WM_DELETE_WINDOW close request to it
 //   shot FILE                 the whole screen as a binary PPM ("-": stdout)
@@ -286,13 +322,126 @@ std::string fontCursorSignature(Probe& p, const char* name) {
   return sig;
 }
 
-void clickAt(Display* dpy, int x, int y) {
+// When things were seen: milliseconds since --since, or since the start.
+class Stopwatch {
+ public:
+  explicit Stopwatch(std::optional<long long> sinceNs) : sinceNs_(sinceNs) {}
+  bool absolute() const { return sinceNs_.has_value(); }
+  long long ms() const {
+    if (sinceNs_) {
+      const auto now =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
+      return (now - *sinceNs_) / 1000000;
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
+  }
+
+ private:
+  std::optional<long long> sinceNs_;
+  Clock::time_point start_ = Clock::now();
+};
+
+// Pause between two looks of a polling command: short next to the 100 ms
+// steps of the game, long enough to leave the X server time for the game.
+void nap() { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }
+
+// A measurement that until and hold poll: its arguments are read once, its
+// value taken at each look.
+class Measurement {
+ public:
+  Measurement(Probe& p, const std::vector<const char*>& args, std::size_t at, int ox, int oy) : p_(p) {
+    if (at >= args.size()) usage("no measurement");
+    name_ = args[at];
+    const std::size_t n = args.size() - at - 1;
+    const auto need = [&](std::size_t k) {
+      if (n != k) usage(("wrong number of arguments for " + name_).c_str());
+    };
+    const auto region = [&](std::size_t from) {
+      return Rect{static_cast<int>(number(args[from])) + ox, static_cast<int>(number(args[from + 1])) + oy,
+                  static_cast<int>(number(args[from + 2])), static_cast<int>(number(args[from + 3]))};
+    };
+    if (name_ == "count" || name_ == "count-other" || name_ == "find") {
+      need(5);
+      colour_ = colour(args[at + 1]);
+      rect_ = region(at + 2);
+    } else if (name_ == "hash") {
+      need(4);
+      rect_ = region(at + 1);
+    } else if (name_ == "pixel") {
+      need(2);
+      rect_ = {static_cast<int>(number(args[at + 1])) + ox, static_cast<int>(number(args[at + 2])) + oy, 1, 1};
+    } else if (name_ == "cursor") {
+      need(0);
+    } else {
+      usage(("unknown measurement " + name_).c_str());
+    }
+    ox_ = ox;
+  }
+
+  std::string take() const {
+    char buf[64];
+    if (name_ == "cursor") return cursorSignature(p_.dpy());
+    const auto img = p_.grab(rect_);
+    if (name_ == "pixel") {
+      const std::int32_t v = img.px[0];
+      if (v < 0) usage("pixel outside the screen");
+      std::snprintf(buf, sizeof buf, "%d,%d,%d", (v >> 16) & 255, (v >> 8) & 255, v & 255);
+    } else if (name_ == "hash") {
+      std::uint64_t h = 14695981039346656037ull;
+      for (const auto v : img.px) h = fnv(h, static_cast<std::uint32_t>(v));
+      std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    } else if (name_ == "find") {
+      const auto x = leftmost(img, colour_);
+      if (!x) return "none";
+      std::snprintf(buf, sizeof buf, "%d", *x - ox_);
+    } else {
+      const std::int32_t want = packed(colour_);
+      const bool other = name_ == "count-other";
+      const long n = std::count_if(img.px.begin(), img.px.end(), [&](std::int32_t v) { return (v == want) != other; });
+      std::snprintf(buf, sizeof buf, "%ld", n);
+    }
+    return buf;
+  }
+
+ private:
+  Probe& p_;
+  std::string name_;
+  Rgb colour_;
+  Rect rect_;
+  int ox_ = 0;
+};
+
+// Moves the pointer there and clicks; returns when the button went down.
+long long clickAt(Display* dpy, int x, int y, const Stopwatch& watch) {
   XTestFakeMotionEvent(dpy, -1, x, y, CurrentTime);
   XSync(dpy, False);
   XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
   XSync(dpy, False);
+  const long long at = watch.ms();
   XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
   XSync(dpy, False);
+  return at;
+}
+
+// Whether a measured value compares to the wanted one.
+bool holds(const std::string& op, const std::string& value, const std::string& want) {
+  if (op == ">=" || op == "<=") {
+    char* end = nullptr;
+    const long v = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0') return false;
+    return op == ">=" ? v >= number(want.c_str()) : v <= number(want.c_str());
+  }
+  bool any = false;
+  for (std::size_t from = 0;;) {
+    const std::size_t bar = want.find('|', from);
+    if (value == want.substr(from, bar == std::string::npos ? std::string::npos : bar - from)) any = true;
+    if (bar == std::string::npos) break;
+    from = bar + 1;
+  }
+  if (op == "==") return any;
+  if (op == "!=") return !any;
+  usage("OP must be >=, <=, == or !=");
 }
 
 int xerrors = 0;
@@ -301,65 +450,121 @@ int onXError(Display*, XErrorEvent*) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<const char*> args(argv + 1, argv + argc);
-  std::optional<::Window> win;
-  if (args.size() >= 2 && std::strcmp(args[0], "--win") == 0) {
-    win = static_cast<::Window>(number(args[1]));
-    args.erase(args.begin(), args.begin() + 2);
-  }
+// Runs one command; returns its exit status.
+int run(Probe& p, const Stopwatch& watch, const std::vector<const char*>& args, int ox, int oy) {
   if (args.empty()) usage("no command");
   const std::string cmd = args[0];
   const auto need = [&](std::size_t n) {
     if (args.size() != n + 1) usage(("wrong number of arguments for " + cmd).c_str());
   };
 
-  Probe p;
-  XSetErrorHandler(onXError);
-  int ox = 0, oy = 0;
-  if (win) p.origin(*win, ox, oy);
   const auto region = [&](std::size_t at) {
     return Rect{static_cast<int>(number(args[at])) + ox, static_cast<int>(number(args[at + 1])) + oy,
                 static_cast<int>(number(args[at + 2])), static_cast<int>(number(args[at + 3]))};
   };
+  // " MS" after a result, for the commands that tell their time only when
+  // asked to with --since.
+  const auto stamp = [&](long long ms) {
+    if (watch.absolute()) std::printf(" %lld", ms);
+    std::printf("\n");
+  };
 
-  if (cmd == "pixel") {
-    need(2);
-    const int x = static_cast<int>(number(args[1])) + ox, y = static_cast<int>(number(args[2])) + oy;
-    const auto img = p.grab({x, y, 1, 1});
-    const std::int32_t v = img.px[0];
-    if (v < 0) usage("pixel outside the screen");
-    std::printf("%d,%d,%d\n", (v >> 16) & 255, (v >> 8) & 255, v & 255);
-    return 0;
+  if (cmd == "pixel" || cmd == "find" || cmd == "count" || cmd == "count-other" || cmd == "hash" || cmd == "cursor") {
+    const std::string v = Measurement(p, args, 0, ox, oy).take();
+    std::printf("%s\n", v.c_str());
+    return v == "none" ? 1 : 0;
   }
-  if (cmd == "count-other") {
-    need(5);
-    const Rgb c = colour(args[1]);
-    const auto img = p.grab(region(2));
-    const long n = std::count_if(img.px.begin(), img.px.end(), [&](std::int32_t v) { return v != packed(c); });
-    std::printf("%ld\n", n);
+  if (cmd == "until" || cmd == "hold") {
+    if (args.size() < 5) usage((cmd + " OP VALUE MS MEASUREMENT ARGS...").c_str());
+    const std::string op = args[1], want = args[2];
+    holds(op, "0", "0");  // rejects an unknown OP before any waiting
+    const auto end = Clock::now() + std::chrono::milliseconds(number(args[3]));
+    const Measurement m(p, args, 4, ox, oy);
+    for (;;) {
+      const std::string v = m.take();
+      const long long at = watch.ms();
+      const bool ok = holds(op, v, want);
+      if (cmd == "until" ? ok : !ok) {
+        std::printf("%s", v.c_str());
+        stamp(at);
+        return cmd == "until" ? 0 : 1;
+      }
+      if (Clock::now() >= end) {
+        std::printf("%s", v.c_str());
+        stamp(at);
+        return cmd == "until" ? 1 : 0;
+      }
+      nap();
+    }
+  }
+  if (cmd == "trace") {
+    if (args.size() < 8 || (args.size() - 3) % 5 != 0) usage("trace MS MAX_CHANGES R,G,B X Y W H [R,G,B X Y W H...]");
+    const auto end = Clock::now() + std::chrono::milliseconds(number(args[1]));
+    const long maxChanges = number(args[2]);
+    // The colours and their regions, all counted in one picture of the
+    // rectangle around them, so that a line never mixes two states.
+    std::vector<std::pair<std::int32_t, Rect>> what;
+    Rect all = region(4);
+    for (std::size_t i = 3; i < args.size(); i += 5) {
+      const Rect r = region(i + 1);
+      const int x1 = std::max(all.x + all.w, r.x + r.w), y1 = std::max(all.y + all.h, r.y + r.h);
+      all.x = std::min(all.x, r.x);
+      all.y = std::min(all.y, r.y);
+      all.w = x1 - all.x;
+      all.h = y1 - all.y;
+      what.emplace_back(packed(colour(args[i])), r);
+    }
+    std::vector<long> last;
+    long changes = 0;
+    while (changes < maxChanges && Clock::now() < end) {
+      const auto img = p.grab(all);
+      const long long at = watch.ms();
+      std::vector<long> counts;
+      for (const auto& [want, r] : what) {
+        long n = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+          for (int x = r.x; x < r.x + r.w; ++x) n += img.at(x, y) == want;
+        counts.push_back(n);
+      }
+      if (counts != last) {
+        if (!last.empty()) ++changes;
+        last = counts;
+        std::printf("%lld", at);
+        for (const long n : counts) std::printf(" %ld", n);
+        std::printf("\n");
+        std::fflush(stdout);
+      }
+      nap();
+    }
     return 0;
   }
   if (cmd == "wait-count") {
-    need(7);
+    if (args.size() < 8) usage("wrong number of arguments for wait-count");
     const Rgb c = colour(args[1]);
     const Rect r = region(2);
     const long min = number(args[6]);
-    const auto start = Clock::now();
-    const auto deadline = start + std::chrono::milliseconds(number(args[7]));
+    const auto deadline = Clock::now() + std::chrono::milliseconds(number(args[7]));
+    std::vector<Rgb> also;
+    for (std::size_t i = 8; i < args.size(); ++i) also.push_back(colour(args[i]));
     long n = 0;
     for (;;) {
       const auto img = p.grab(r);
+      const long long at = watch.ms();
       n = std::count(img.px.begin(), img.px.end(), packed(c));
       if (n >= min) {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-        std::printf("%lld %d\n", static_cast<long long>(ms), *leftmost(img, c) - ox);
+        std::printf("%lld %d", at, *leftmost(img, c) - ox);
+        for (const Rgb a : also) {
+          const long k = std::count(img.px.begin(), img.px.end(), packed(a));
+          if (const auto x = leftmost(img, a))
+            std::printf(" %ld %d", k, *x - ox);
+          else
+            std::printf(" %ld none", k);
+        }
+        std::printf("\n");
         return 0;
       }
       if (Clock::now() >= deadline) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      nap();
     }
     std::printf("none %ld\n", n);
     return 1;
@@ -367,44 +572,17 @@ int main(int argc, char** argv) {
   if (cmd == "wait-change") {
     need(5);
     const Rect r = region(1);
-    const auto start = Clock::now();
-    const auto deadline = start + std::chrono::milliseconds(number(args[5]));
+    const auto deadline = Clock::now() + std::chrono::milliseconds(number(args[5]));
     const auto first = p.grab(r).px;
     while (Clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      nap();
       if (p.grab(r).px != first) {
-        std::printf("%lld\n", static_cast<long long>(
-                                  std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()));
+        std::printf("%lld\n", watch.ms());
         return 0;
       }
     }
     std::printf("none\n");
     return 1;
-  }
-  if (cmd == "find" || cmd == "count") {
-    need(5);
-    const Rgb c = colour(args[1]);
-    const auto img = p.grab(region(2));
-    if (cmd == "find") {
-      const auto x = leftmost(img, c);
-      if (!x) {
-        std::printf("none\n");
-        return 1;
-      }
-      std::printf("%d\n", *x - ox);
-      return 0;
-    }
-    const long n = std::count(img.px.begin(), img.px.end(), packed(c));
-    std::printf("%ld\n", n);
-    return 0;
-  }
-  if (cmd == "hash") {
-    need(4);
-    const auto img = p.grab(region(1));
-    std::uint64_t h = 14695981039346656037ull;
-    for (const auto v : img.px) h = fnv(h, static_cast<std::uint32_t>(v));
-    std::printf("%016llx\n", static_cast<unsigned long long>(h));
-    return 0;
   }
   if (cmd == "click-when" || cmd == "move-when") {
     need(9);
@@ -418,24 +596,29 @@ int main(int argc, char** argv) {
       if (const auto x = leftmost(img, c)) {
         const int rel = *x - ox;
         if (rel >= minLeft && rel <= maxLeft) {
+          long long at = 0;
           if (cmd == "click-when") {
-            clickAt(p.dpy(), *x + offset, r.y + r.h / 2);
+            at = clickAt(p.dpy(), *x + offset, r.y + r.h / 2, watch);
           } else {
             XTestFakeMotionEvent(p.dpy(), -1, *x + offset, r.y + r.h / 2, CurrentTime);
             XSync(p.dpy(), False);
+            at = watch.ms();
           }
-          std::printf("%d\n", rel);
+          std::printf("%d", rel);
+          stamp(at);
           return 0;
         }
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      nap();
     }
     std::printf("none\n");
     return 1;
   }
-  if (cmd == "cursor") {
-    need(0);
-    std::printf("%s\n", cursorSignature(p.dpy()).c_str());
+  if (cmd == "click") {
+    need(2);
+    const long long at =
+        clickAt(p.dpy(), static_cast<int>(number(args[1])) + ox, static_cast<int>(number(args[2])) + oy, watch);
+    if (watch.absolute()) std::printf("%lld\n", at);
     return 0;
   }
   if (cmd == "cursor-of") {
@@ -448,11 +631,16 @@ int main(int argc, char** argv) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(args.size() == 3 ? number(args[2]) : 0);
     for (;;) {
       const auto w = p.findWindow(args[1]);
+      const long long at = watch.ms();
       if (cmd == "window" && w) {
-        std::printf("%lu\n", *w);
+        std::printf("%lu", *w);
+        stamp(at);
         return 0;
       }
-      if (cmd == "gone" && !w) return 0;
+      if (cmd == "gone" && !w) {
+        if (watch.absolute()) std::printf("%lld\n", at);
+        return 0;
+      }
       if (Clock::now() >= deadline) return 1;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -500,4 +688,57 @@ int main(int argc, char** argv) {
     return 0;
   }
   usage(("unknown command " + cmd).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<const char*> args(argv + 1, argv + argc);
+  std::optional<::Window> win;
+  std::optional<long long> since;
+  const char* title = nullptr;
+  for (;;) {
+    if (args.size() >= 2 && std::strcmp(args[0], "--win") == 0) {
+      win = static_cast<::Window>(number(args[1]));
+    } else if (args.size() >= 2 && std::strcmp(args[0], "--title") == 0) {
+      title = args[1];
+    } else if (args.size() >= 2 && std::strcmp(args[0], "--since") == 0) {
+      since = std::stoll(args[1]);
+    } else {
+      break;
+    }
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  const Stopwatch watch(since);
+  Probe p;
+  XSetErrorHandler(onXError);
+  if (title) {
+    // Waiting for the window in the same process that then looks at it
+    // leaves no gap between its appearance and the first look.
+    const auto deadline = Clock::now() + std::chrono::milliseconds(20000);
+    while (!(win = p.findWindow(title))) {
+      if (Clock::now() >= deadline) return 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::printf("%lu", *win);
+    if (watch.absolute()) std::printf(" %lld", watch.ms());
+    std::printf("\n");
+    std::fflush(stdout);
+  }
+  int ox = 0, oy = 0;
+  if (win) p.origin(*win, ox, oy);
+  // Commands joined by --then run one after the other in this process, with
+  // no start-up of a new probe between them; the first that fails ends it.
+  std::vector<const char*> one;
+  for (std::size_t i = 0; i <= args.size(); ++i) {
+    if (i < args.size() && std::strcmp(args[i], "--then") != 0) {
+      one.push_back(args[i]);
+      continue;
+    }
+    const int rc = run(p, watch, one, ox, oy);
+    std::fflush(stdout);
+    if (rc != 0) return rc;
+    one.clear();
+  }
+  return 0;
 }
