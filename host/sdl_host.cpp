@@ -232,10 +232,22 @@ SdlHost::Win& SdlHost::create(ui::Form& form) {
   return w;
 }
 
-void SdlHost::forget(Win& w) {
+void SdlHost::forget(Win& w, bool destroyedOutside) {
   // Out of the list first: the destruction's own notice is then not taken
   // for one from outside.
   SDL_Window* sdl = w.sdl;
+  if (destroyedOutside) {
+    // SDL hides a window before destroying it and, for one it believes
+    // shown, waits for the X server's notice of the unmapping, which never
+    // comes for a window that is already gone: the notice is made here.
+    // When SDL does not wait for it, it drops the notice as one about a
+    // window it no longer knows.
+    XEvent unmapped{};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.display = display_;
+    unmapped.xunmap.event = unmapped.xunmap.window = w.xid;
+    XPutBackEvent(display_, &unmapped);
+  }
   w.image.reset();
   for (auto it = windows_.begin(); it != windows_.end(); ++it) {
     if (&*it != &w) continue;
@@ -469,7 +481,7 @@ void SdlHost::x11Event(ui::Application& app, const XEvent& x) {
       // for it. The form gets a new native window if it is shown again.
       if (Win* w = findX(x.xdestroywindow.window)) {
         ui::Form& form = *w->form;
-        forget(*w);
+        forget(*w, true);
         app.closeRequest(form);
       }
       break;

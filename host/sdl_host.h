@@ -89,7 +89,9 @@ class SdlHost : public ui::Host {
   Win* findSdl(std::uint32_t id);
   Win* findX(unsigned long xid);
   Win& create(ui::Form& form);
-  void forget(Win& w);
+  // Destroys a window's SDL window and forgets it; `destroyedOutside` when
+  // another client has destroyed the X window already.
+  void forget(Win& w, bool destroyedOutside = false);
   void map(Win& w);
   void mapped(ui::Application& app, Win& w);
   void placeOuterCorner(Win& w);

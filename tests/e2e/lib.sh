@@ -139,6 +139,10 @@ trap 'on_signal HUP 129' HUP
 # (SDL looks for one only once, when it starts). Tries three times. Xvfb runs
 # with -noreset: by default it resets when its last client leaves, and a
 # reset racing with openbox's start cuts openbox off later.
+# SCREEN_DEPTH (default 24) sets the screen's colour depth; with
+# WINDOW_MANAGER=none no window manager is started.
+SCREEN_DEPTH=${SCREEN_DEPTH:-24}
+WINDOW_MANAGER=${WINDOW_MANAGER:-openbox}
 start_display() {
   local try
   for try in 1 2 3; do
@@ -160,7 +164,7 @@ try_display() {
   DISPLAY_PROBLEM="Xvfb ended at once"
   rm -f "$WORK/display" "$WORK/openbox.log"
   exec {fd}>"$WORK/display"
-  spawn Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1
+  spawn Xvfb -displayfd "$fd" -screen 0 "1280x1024x$SCREEN_DEPTH" -dpi 96 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1
   XVFB_PID=$!
   exec {fd}>&-
   for _ in $(seq 200); do
@@ -178,20 +182,36 @@ try_display() {
     sleep 0.05
   done
   xdpyinfo >/dev/null 2>&1 || return 1
+  [[ "$WINDOW_MANAGER" == none ]] && return 0
+  start_window_manager
+}
+
+# The window a running window manager has announced on the root window, or
+# nothing (a manager that was killed leaves its announcement behind, naming a
+# window that is gone).
+wm_check_window() {
+  local id
+  id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # *\(0x[0-9a-f]*\).*/\1/p')
+  [[ -n "$id" ]] && xprop -id "$id" _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 && echo "$id"
+  return 0
+}
+
+# Starts openbox on the display and waits until it has announced itself.
+start_window_manager() {
   spawn openbox >"$WORK/openbox.log" 2>&1
   WM_PID=$!
   for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-    DISPLAY_PROBLEM="openbox on :$n ended before it was ready"
+    [[ -n "$(wm_check_window)" ]] && return 0
+    DISPLAY_PROBLEM="openbox on $DISPLAY ended before it was ready"
     alive "$WM_PID" || return 1
     sleep 0.05
   done
-  DISPLAY_PROBLEM="openbox on :$n did not announce itself"
+  DISPLAY_PROBLEM="openbox on $DISPLAY did not announce itself"
   return 1
 }
 
 start_game() {
-  alive "$WM_PID" || fail "openbox has ended"
+  [[ "$WINDOW_MANAGER" == none || -z "$WM_PID" ]] || alive "$WM_PID" || fail "openbox has ended"
   spawn "$GAME" >"$WORK/game.log" 2>&1
   GAME_PID=$!
   GAME_START=$(date +%s%N)
