@@ -1,15 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build (and, with --test, to
-# run its tests), only those that are missing. Sourced by play.sh and test.sh.
+# Installs the Debian packages the game needs to build (with --web, to build
+# the web edition too; with --test, to build and run every test, the web
+# edition's included), only those that are missing, and, with --test or
+# --test-web, the browser tests' node modules (tests/web, from its lock file).
+# Run by play.sh, test.sh and web.sh.
 set -euo pipefail
 
 build_packages=(pkg-config libsdl2-dev libx11-dev libxfixes-dev libxtst-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev)
 test_packages=(xvfb openbox xdotool wmctrl imagemagick x11-utils x11-apps dpkg-dev file lintian desktop-file-utils appstream devscripts)
+# The web edition: Debian's emscripten (with its node modules) and python3
+# for the page's build steps; its tests drive Debian's chromium from node.
+web_packages=(emscripten python3)
+web_test_packages=(chromium)
 
 wanted=("${build_packages[@]}")
-if [[ "${1:-}" == "--test" ]]; then
-  wanted+=("${test_packages[@]}")
-fi
+node_modules=false
+case "${1:-}" in
+  --web) wanted+=("${web_packages[@]}") ;;
+  --test-web)
+    wanted+=("${web_packages[@]}" "${web_test_packages[@]}")
+    node_modules=true
+    ;;
+  --test)
+    wanted+=("${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}")
+    node_modules=true
+    ;;
+esac
+# node and npm come with the machine; where they do not, Debian's are taken.
+if $node_modules && ! command -v npm >/dev/null; then wanted+=(nodejs npm); fi
 
 missing=()
 for p in "${wanted[@]}"; do
@@ -24,4 +42,14 @@ if ((${#missing[@]})); then
   if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+if $node_modules; then
+  # puppeteer-core, exactly as the lock file pins it; it downloads no browser.
+  web_tests=$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/web" && pwd)
+  if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.package-lock.json.installed" 2>/dev/null; then
+    echo "Installing the browser tests' node modules (npm ci)"
+    (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+    cp "$web_tests/package-lock.json" "$web_tests/node_modules/.package-lock.json.installed"
+  fi
 fi

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The web edition: the same game compiled to WebAssembly with Debian's
+# emscripten, in a page of its own.
+#   scripts/web.sh               builds build-web/site/ (index.html, psohonba.js,
+#                                psohonba.wasm, psohonba.png) and the single file
+#                                build-web/psohonba.html, which plays from disk
+#   scripts/web.sh serve [PORT]  builds, then serves the site on 127.0.0.1
+#                                (port 8080 by default) until interrupted
+#   scripts/web.sh bench         builds, then measures the page against its
+#                                budgets (bench/web)
+# The build tools (font rasterizer, picture embedder, PNG writer) run natively
+# from build-web/tools; the game itself is built in build-web/wasm.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build-web
+jobs=$(nproc)
+
+# Debian's emscripten runs its JavaScript tools with Debian's node modules.
+export NODE_PATH=/usr/share/nodejs
+
+build() {
+  bash scripts/deps.sh --web
+  cmake -S . -B "$out/tools" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$out/tools" -j"$jobs" --target psohonba-fontgen psohonba-embed psohonba-bmp2png
+  # Its own HTML output step is broken in this emscripten: it makes the
+  # script and the WebAssembly, and the page is ours (web/index.html).
+  emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=MinSizeRel -DPSOHONBA_NATIVE_TOOLS="$out/tools" >/dev/null
+  cmake --build "$out/wasm" -j"$jobs"
+
+  local site=$out/site
+  mkdir -p "$site"
+  cp web/index.html "$out/wasm/web/psohonba.js" "$out/wasm/web/psohonba.wasm" "$site/"
+  "$out/tools/psohonba-bmp2png" --transparent-white pictures/icon.bmp "$site/psohonba.png"
+  python3 web/inline.py web/index.html "$site/psohonba.js" "$site/psohonba.wasm" "$site/psohonba.png" \
+    "$out/psohonba.html"
+  echo "Site: $site/   Single file: $out/psohonba.html"
+}
+
+case "${1:-build}" in
+  build)
+    build
+    ;;
+  serve)
+    port=${2:-8080}
+    build
+    echo "Serving the game at http://127.0.0.1:$port/ (Ctrl+C ends)"
+    exec python3 web/serve.py "$out/site" "$port"
+    ;;
+  bench)
+    build
+    bash scripts/deps.sh --test-web
+    exec node bench/web/bench.js "$out"
+    ;;
+  *)
+    echo "usage: scripts/web.sh [build | serve [PORT] | bench]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,185 @@
+// Helpers of the browser tests and the benchmark: Debian's chromium started
+// headless through puppeteer-core (which downloads no browser), a static
+// server for the site on 127.0.0.1, polling with deadlines, and readers of
+// the page's windows and canvas pixels.
+'use strict';
+
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const CHROMIUM = process.env.PSOHONBA_CHROMIUM || '/usr/bin/chromium';
+
+// Every browser started here, killed by process id on every way out.
+const started = new Set();
+function killAll() {
+  for (const b of started) {
+    try {
+      process.kill(b.pid, 'SIGKILL');
+    } catch (e) {
+      // already gone
+    }
+    fs.rmSync(b.profile, { recursive: true, force: true });
+  }
+  started.clear();
+}
+process.on('exit', killAll);
+for (const sig of ['SIGINT', 'SIGTERM']) {
+  process.on(sig, () => {
+    killAll();
+    process.exit(130);
+  });
+}
+
+async function launch({ scale = 1, width = 1024, height = 768, extraArgs = [] } = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'psohonba-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    pipe: true,
+    protocolTimeout: 120000,
+    defaultViewport: { width, height, deviceScaleFactor: scale },
+    userDataDir: profile,
+    args: [
+      '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      `--user-data-dir=${profile}`, ...extraArgs,
+    ],
+  });
+  const record = { pid: browser.process().pid, profile };
+  started.add(record);
+  const close = async () => {
+    try {
+      await Promise.race([browser.close(), new Promise((r) => setTimeout(r, 5000))]);
+    } finally {
+      try {
+        process.kill(record.pid, 'SIGKILL');
+      } catch (e) {
+        // already gone
+      }
+      fs.rmSync(profile, { recursive: true, force: true });
+      started.delete(record);
+    }
+  };
+  return { browser, close };
+}
+
+// Serves a folder on 127.0.0.1 at a free port.
+const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.png': 'image/png' };
+async function serve(folder) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(folder, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+// Polls `probe` until it returns something truthy; fails with `what` at the
+// deadline, saying what it last saw.
+async function until(what, probe, timeoutMs = 30000) {
+  const deadline = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    try {
+      last = await probe();
+      if (last) return last;
+    } catch (e) {
+      last = e;
+    }
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}; last: ${describe(last)}`);
+    await new Promise((r) => setTimeout(r, 25));
+  }
+}
+
+function describe(v) {
+  if (v instanceof Error) return v.message;
+  try {
+    return JSON.stringify(v);
+  } catch (e) {
+    return String(v);
+  }
+}
+
+// Collects console errors and uncaught exceptions of a page.
+function watchErrors(page) {
+  const errors = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push('console: ' + m.text());
+  });
+  page.on('pageerror', (e) => errors.push('exception: ' + e.message));
+  return errors;
+}
+
+// The shown windows of the page, front to back order aside: caption, outer
+// rectangle in CSS pixels of the backdrop, client size, canvas backing size,
+// whether it is the active one, and its title-bar boxes.
+function windows(page) {
+  return page.evaluate(() => {
+    const d = document.getElementById('desktop').getBoundingClientRect();
+    return [...document.querySelectorAll('#desktop [role="dialog"]:not([hidden])')].map((w) => {
+      const r = w.getBoundingClientRect();
+      const c = w.querySelector('canvas');
+      const cr = c ? c.getBoundingClientRect() : null;
+      return {
+        caption: w.getAttribute('aria-label'),
+        left: r.left - d.left, top: r.top - d.top, width: r.width, height: r.height,
+        client: cr && { left: cr.left, top: cr.top, width: cr.width, height: cr.height },
+        backing: c && { width: c.width, height: c.height },
+        active: w.classList.contains('active'),
+        boxes: [...w.querySelectorAll('.box')].map((b) => b.classList[1]),
+        z: +w.style.zIndex || 0,
+      };
+    });
+  });
+}
+
+async function windowNamed(page, caption) {
+  return (await windows(page)).find((w) => w.caption === caption) || null;
+}
+
+// The canvas pixels of a window (its backing store) as { width, height, data }
+// with data an array of 0xRRGGBB numbers.
+function canvasPixels(page, caption) {
+  return page.evaluate((caption) => {
+    const w = [...document.querySelectorAll('#desktop [role="dialog"]')].find(
+      (e) => e.getAttribute('aria-label') === caption);
+    const c = w.querySelector('canvas');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const out = new Array(c.width * c.height);
+    for (let i = 0; i < out.length; i++) out[i] = (d[4 * i] << 16) | (d[4 * i + 1] << 8) | d[4 * i + 2];
+    return { width: c.width, height: c.height, data: out };
+  }, caption);
+}
+
+// A binary PPM (as psohonba-web-render writes it) as { width, height, data }.
+function parsePpm(buf) {
+  const header = buf.toString('latin1', 0, 64).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  if (!header) throw new Error('not a PPM');
+  const width = +header[1], height = +header[2];
+  const data = new Array(width * height);
+  for (let i = 0, o = header[0].length; i < data.length; i++, o += 3)
+    data[i] = (buf[o] << 16) | (buf[o + 1] << 8) | buf[o + 2];
+  return { width, height, data };
+}
+
+// A click at client pixel (x, y) of a window, through the real pointer.
+async function clickClient(page, caption, x, y, options = {}) {
+  const w = await windowNamed(page, caption);
+  if (!w) throw new Error(`no window ${caption}`);
+  await page.mouse.click(w.client.left + x + 0.5, w.client.top + y + 0.5, options);
+}
+
+module.exports = { launch, serve, until, watchErrors, windows, windowNamed, canvasPixels, parsePpm, clickClient,
+  CHROMIUM };
