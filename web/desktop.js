@@ -97,7 +97,7 @@ var Desktop = (function () {
   // --- Windows -------------------------------------------------------------
 
   function create(id, caption, sizeable, icons) {
-    const root = el('div', 'window', backdrop());
+    const root = el('div', 'window form', backdrop());
     root.setAttribute('role', 'dialog');
     root.setAttribute('aria-label', caption);
     root.hidden = true;
@@ -316,7 +316,8 @@ var Desktop = (function () {
         move(win, drag.left + dx, Math.max(0, drag.top + dy));
         return;
       }
-      let { left, top, w, h } = drag;
+      // (No destructuring here: emscripten's JavaScript optimizer drops it.)
+      let left = drag.left, top = drag.top, w = drag.w, h = drag.h;
       const minW = MIN_OUTER_WIDTH - FRAME.left - FRAME.right;
       if (drag.edge.includes('e')) w = Math.max(minW, w + dx);
       if (drag.edge.includes('s')) h = Math.max(MIN_CLIENT_HEIGHT, h + dy);

@@ -128,7 +128,7 @@ function watchErrors(page) {
 function windows(page) {
   return page.evaluate(() => {
     const d = document.getElementById('desktop').getBoundingClientRect();
-    return [...document.querySelectorAll('#desktop [role="dialog"]:not([hidden])')].map((w) => {
+    return [...document.querySelectorAll('#desktop .form[role="dialog"]:not([hidden])')].map((w) => {
       const r = w.getBoundingClientRect();
       const c = w.querySelector('canvas');
       const cr = c ? c.getBoundingClientRect() : null;
@@ -153,7 +153,7 @@ async function windowNamed(page, caption) {
 // with data an array of 0xRRGGBB numbers.
 function canvasPixels(page, caption) {
   return page.evaluate((caption) => {
-    const w = [...document.querySelectorAll('#desktop [role="dialog"]')].find(
+    const w = [...document.querySelectorAll('#desktop .form[role="dialog"]')].find(
       (e) => e.getAttribute('aria-label') === caption);
     const c = w.querySelector('canvas');
     const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "support.h"
+#include "tests/support.h"
 
 namespace {
 

@@ -1,0 +1,82 @@
+// What the browser test files share: where the built page is, the game's
+// windows and places, the native reference renderer, and pixel comparison.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const lib = require('./lib.js');
+
+const BUILD = path.resolve(process.env.PSOHONBA_WEB_BUILD || path.join(__dirname, '../../build-web'));
+const SITE = path.join(BUILD, 'site');
+const SINGLE = path.join(BUILD, 'psohonba.html');
+const RENDER = process.env.PSOHONBA_WEB_RENDER || path.join(__dirname, '../../build/tests/psohonba-web-render');
+
+for (const f of [path.join(SITE, 'index.html'), SINGLE])
+  if (!fs.existsSync(f)) throw new Error(`${f} is missing: build the web edition first (scripts/web.sh)`);
+
+const WELCOME = 'Vítejte ve frontě';
+const BOARD = 'Obtížnost 1';
+const INSTRUCTIONS = 'Form6';
+// Client pixels of the game's buttons and places.
+const DO_TOHO = [264, 148], KONEC = [30, 156], NAVOD = [110, 156];
+const BOARD_KONEC = [20, 316], ZNOVU = [60, 316];
+
+// The native program's pixels of a window, headless on the virtual clock:
+// `clicks` as [t, form, x, y].
+function reference(form, ms, clicks = []) {
+  const args = [form, String(ms), ...clicks.map((c) => c.join(':'))];
+  return lib.parsePpm(execFileSync(RENDER, args, { maxBuffer: 64 << 20 }));
+}
+
+// Checks that a canvas shows exactly the reference pixels, each enlarged to
+// a `scale` x `scale` block.
+function assertSamePixels(canvas, ref, scale, what) {
+  assert.equal(canvas.width, ref.width * scale, `${what}: canvas width`);
+  assert.equal(canvas.height, ref.height * scale, `${what}: canvas height`);
+  let bad = 0, first = null;
+  for (let y = 0; y < canvas.height; y++)
+    for (let x = 0; x < canvas.width; x++) {
+      const want = ref.data[Math.floor(y / scale) * ref.width + Math.floor(x / scale)];
+      const got = canvas.data[y * canvas.width + x];
+      if (got !== want) {
+        if (!first) first = `(${x}, ${y}) is ${hex(got)}, not ${hex(want)}`;
+        ++bad;
+      }
+    }
+  assert.equal(bad, 0, `${what}: ${bad} pixels differ, first ${first}`);
+}
+
+function hex(v) {
+  return '#' + v.toString(16).padStart(6, '0');
+}
+
+function samePixels(a, b) {
+  return a.width === b.width && a.height === b.height && a.data.every((v, i) => v === b.data[i]);
+}
+
+// Opens the page (served or from disk) and waits for the welcome window.
+async function openGame(browser, url) {
+  const page = await browser.newPage();
+  const errors = lib.watchErrors(page);
+  await page.goto(url);
+  await lib.until('the welcome window', () => lib.windowNamed(page, WELCOME));
+  return { page, errors };
+}
+
+// The virtual clock: the time in milliseconds since the windows' creation.
+async function advance(page, ms) {
+  await page.evaluate((ms) => window.psohonbaTest.advanceTo(ms), ms);
+}
+
+// Polls until `caption` is shown (or, with shown false, hidden).
+function windowShown(page, caption, shown = true) {
+  return lib.until(`${caption} ${shown ? 'shown' : 'hidden'}`, async () => {
+    const w = await lib.windowNamed(page, caption);
+    return shown ? w : !w;
+  });
+}
+
+module.exports = { BUILD, SITE, SINGLE, RENDER, WELCOME, BOARD, INSTRUCTIONS, DO_TOHO, KONEC, NAVOD, BOARD_KONEC,
+  ZNOVU, reference, assertSamePixels, samePixels, openGame, advance, windowShown, hex };

@@ -1,0 +1,201 @@
+// The page on the real clock, as a player finds it: loading served and from
+// disk, the welcome window, the instructions window, the board, moving,
+// resizing and stacking windows, and the end of the game.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { pathToFileURL } = require('node:url');
+const lib = require('./lib.js');
+const c = require('./common.js');
+
+let server, chrome;
+before(async () => {
+  server = await lib.serve(c.SITE);
+  chrome = await lib.launch();
+});
+after(async () => {
+  await chrome?.close();
+  await server?.close();
+});
+
+const PURPLE = 0x800080, MONEY_GREEN = 0xc0dcc0;
+
+for (const [name, url] of [['served', () => server.url], ['from the single file', () => pathToFileURL(c.SINGLE).href]]) {
+  test(`the page loads ${name} with no console error or uncaught exception, and plays`, async () => {
+    const page = await chrome.browser.newPage();
+    try {
+      const errors = lib.watchErrors(page);
+      const requests = [];
+      page.on('request', (r) => requests.push(r.url()));
+      await page.goto(url());
+      assert.equal(await page.title(), 'Psohonba');
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'cs');
+      await lib.until('the first painted frame', () => page.evaluate(() => Desktop.firstFrameAt));
+      // A tick of the pot has run and been painted.
+      const first = await lib.canvasPixels(page, c.WELCOME);
+      await lib.until('the pot to move', async () => !c.samePixels(first, await lib.canvasPixels(page, c.WELCOME)));
+      assert.deepEqual(errors, []);
+      if (url().startsWith('file:')) assert.deepEqual(requests.filter((r) => !r.startsWith('data:')), [url()]);
+    } finally {
+      await page.close();
+    }
+  });
+}
+
+test('the welcome window: its place and size, colours, no title-bar boxes, the pot animating', async () => {
+  const { page } = await c.openGame(chrome.browser, server.url);
+  try {
+    const w = await lib.windowNamed(page, c.WELCOME);
+    assert.deepEqual([w.left, w.top], [284, 195]);
+    assert.deepEqual([w.client.width, w.client.height], [358, 167]);
+    assert.deepEqual([w.width, w.height], [358 + 8, 167 + 27]);
+    assert.deepEqual(w.backing, { width: 358, height: 167 });
+    assert.deepEqual(w.boxes, []);
+    assert.ok(w.active);
+    const px = await lib.canvasPixels(page, c.WELCOME);
+    const at = (x, y) => px.data[y * px.width + x];
+    assert.equal(c.hex(at(350, 4)), c.hex(MONEY_GREEN));
+    // The title "Psohonba" in purple, in its label's place.
+    let purple = 0;
+    for (let y = 8; y < 48; y++) for (let x = 24; x < 200; x++) purple += at(x, y) === PURPLE;
+    assert.ok(purple > 200, `${purple} purple pixels in the title`);
+    // The pot lifts its lid and puts it back: three different frames in turn.
+    const frames = [px];
+    for (let i = 0; i < 2; i++) {
+      const before = frames[frames.length - 1];
+      frames.push(await lib.until('the next pot frame', async () => {
+        const now = await lib.canvasPixels(page, c.WELCOME);
+        return c.samePixels(now, before) ? null : now;
+      }));
+    }
+    assert.ok(c.samePixels(frames[0], frames[2]), 'the pot comes back to its first frame');
+  } finally {
+    await page.close();
+  }
+});
+
+test('Návod shows the instructions window with its text; its close box hides it; it comes back where it was left',
+  async () => {
+    const { page, errors } = await c.openGame(chrome.browser, server.url);
+    try {
+      await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
+      let w = await c.windowShown(page, c.INSTRUCTIONS);
+      assert.deepEqual([w.left, w.top, w.width, w.height], [190, 112, 357, 291]);
+      assert.deepEqual(w.boxes, ['minimize', 'maximize', 'close']);
+      assert.ok(w.active);
+      c.assertSamePixels(await lib.canvasPixels(page, c.INSTRUCTIONS), c.reference('Form6', 0, [[0, 'Form1', ...c.NAVOD]]),
+        1, 'the instructions');
+      // Moved by its title bar, then closed.
+      await page.mouse.move(w.left + 100, w.top + 12);
+      await page.mouse.down();
+      await page.mouse.move(w.left + 130, w.top + 40, { steps: 3 });
+      await page.mouse.up();
+      w = await lib.until('the move', async () => {
+        const m = await lib.windowNamed(page, c.INSTRUCTIONS);
+        return m.left === 220 && m.top === 140 && m;
+      });
+      const close = await page.$('[aria-label="Form6"] .box.close');
+      await close.click();
+      await c.windowShown(page, c.INSTRUCTIONS, false);
+      await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
+      w = await c.windowShown(page, c.INSTRUCTIONS);
+      assert.deepEqual([w.left, w.top, w.width, w.height], [220, 140, 357, 291]);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+test('DO TOHO! shows the board in front, active, at its place', async () => {
+  const { page } = await c.openGame(chrome.browser, server.url);
+  try {
+    await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
+    const b = await c.windowShown(page, c.BOARD);
+    assert.deepEqual([b.left, b.top, b.client.width, b.client.height], [101, 32, 480, 364]);
+    assert.deepEqual(b.boxes, []);
+    const all = await lib.windows(page);
+    const welcome = all.find((w) => w.caption === c.WELCOME);
+    assert.ok(b.active && !welcome.active);
+    assert.ok(b.z > welcome.z);
+    // A press on the welcome window brings it to the front and activates it.
+    await lib.clickClient(page, c.WELCOME, 340, 20);
+    await lib.until('the welcome window in front', async () => {
+      const now = await lib.windows(page);
+      const [w, bb] = [c.WELCOME, c.BOARD].map((n) => now.find((x) => x.caption === n));
+      return w.active && !bb.active && w.z > bb.z;
+    });
+  } finally {
+    await page.close();
+  }
+});
+
+test('dragging the border resizes the client area: the form colour beyond the elements, or cut', async () => {
+  const { page } = await c.openGame(chrome.browser, server.url);
+  try {
+    await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
+    await c.windowShown(page, c.INSTRUCTIONS);
+    // The lower right corner, outwards and then inwards.
+    for (const [dx, dy] of [[60, 40], [-200, -150]]) {
+      const from = await lib.windowNamed(page, c.INSTRUCTIONS);
+      await page.mouse.move(from.left + from.width - 2, from.top + from.height - 2);
+      await page.mouse.down();
+      await page.mouse.move(from.left + from.width - 2 + dx, from.top + from.height - 2 + dy, { steps: 4 });
+      await page.mouse.up();
+      const want = [from.client.width + dx, from.client.height + dy];
+      const r = await lib.until('the new size', async () => {
+        const n = await lib.windowNamed(page, c.INSTRUCTIONS);
+        return n.backing.width === want[0] && n.backing.height === want[1] && n;
+      });
+      assert.deepEqual([r.client.width, r.client.height], want);
+      assert.deepEqual([r.left, r.top], [190, 112]);
+      const px = await lib.canvasPixels(page, c.INSTRUCTIONS);
+      if (dx > 0) {
+        // Beyond the group box (345 wide): the form's own colour, no scaling.
+        for (const [x, y] of [[want[0] - 1, 10], [360, want[1] - 1]])
+          assert.equal(c.hex(px.data[y * px.width + x]), '#c0c0c0', `(${x}, ${y})`);
+      } else {
+        // Cut: the pixels kept are those of the instructions at their
+        // place, but for the scroll bars that automatic scrolling now shows
+        // along the right and bottom edges.
+        const ref = c.reference('Form6', 0, [[0, 'Form1', ...c.NAVOD]]);
+        const bars = 20;
+        const cut = (p) => {
+          const out = { width: px.width - bars, height: px.height - bars, data: [] };
+          for (let y = 0; y < out.height; y++)
+            for (let x = 0; x < out.width; x++) out.data.push(p.data[y * p.width + x]);
+          return out;
+        };
+        c.assertSamePixels(cut(px), cut(ref), 1, 'the instructions cut');
+      }
+    }
+  } finally {
+    await page.close();
+  }
+});
+
+test('Konec ends the game: every window disappears, the page says so, and Hrát znovu starts it anew', async () => {
+  const { page, errors } = await c.openGame(chrome.browser, server.url);
+  try {
+    await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
+    await c.windowShown(page, c.BOARD);
+    // The board covers Konec: the welcome window comes to the front first.
+    await lib.clickClient(page, c.WELCOME, 340, 20);
+    await lib.until('the welcome window active', async () => (await lib.windowNamed(page, c.WELCOME)).active);
+    await lib.clickClient(page, c.WELCOME, ...c.KONEC);
+    await lib.until('the end', () => page.evaluate(() => document.body.innerText.includes('Hra skončila.')));
+    assert.deepEqual(await lib.windows(page), []);
+    const again = await lib.until('the button', () => page.$('xpath/.//button[text()="Hrát znovu"]'));
+    assert.ok(await page.evaluate((b) => document.activeElement === b, again));
+    await again.click();
+    await c.windowShown(page, c.WELCOME);
+    assert.deepEqual((await lib.windows(page)).map((w) => w.caption), [c.WELCOME]);
+    assert.ok(!(await page.evaluate(() => document.body.innerText.includes('Hra skončila.'))));
+    // The new program plays: its board shows a new hunt.
+    await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
+    await c.windowShown(page, c.BOARD);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
