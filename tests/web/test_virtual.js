@@ -1,0 +1,224 @@
+// The page on a virtual clock (?clock=virtual: the time moves only when the
+// test says so), so that its canvases can be compared pixel for pixel with
+// what the native layer renders for the same moment: the welcome window, the
+// board through a hunt, at device scales 1 and 2; then pointer shapes, keys,
+// a release outside the window, and failures reported in the message box.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const lib = require('./lib.js');
+const c = require('./common.js');
+
+let server;
+const browsers = {};
+before(async () => {
+  server = await lib.serve(c.SITE);
+});
+after(async () => {
+  for (const b of Object.values(browsers)) await b.close();
+  await server?.close();
+});
+
+async function browser(scale) {
+  if (!browsers[scale]) browsers[scale] = await lib.launch({ scale });
+  return browsers[scale].browser;
+}
+
+async function openVirtual(scale = 1, query = '') {
+  return c.openGame(await browser(scale), server.url + '?clock=virtual' + query);
+}
+
+const LANE3_RUNNER_AT_150 = [414, 190];  // in its catch zone at 150 ms
+
+// Each step: the virtual time, the page's clicks at it (on the page and in
+// the reference alike), and the windows whose pixels are compared then.
+const TIMELINES = [
+  {
+    name: 'the welcome window: the pot closed, then open, then closed',
+    steps: [
+      { t: 0, compare: ['Form1'] },
+      { t: 1000, compare: ['Form1'] },
+      { t: 2500, compare: ['Form1'] },
+    ],
+  },
+  {
+    name: 'the board: its first hunt, a catch in lane 3 and its tally icon, left alone until it is lost at 12.4 s, then Znovu',
+    steps: [
+      { t: 0, click: ['Form1', ...c.DO_TOHO], compare: ['Form2'] },
+      { t: 150, click: ['Form2', ...LANE3_RUNNER_AT_150], compare: ['Form2'] },  // the catch marker
+      { t: 200, compare: ['Form2'] },  // the first tally icon
+      { t: 2350, compare: ['Form1', 'Form2'] },
+      { t: 12399, compare: ['Form2'] },
+      { t: 12400, compare: ['Form2'], lost: true },  // the end picture, the loss message on red
+      { t: 12400, click: ['Form2', ...c.ZNOVU] },
+      { t: 12500, compare: ['Form2'] },
+    ],
+  },
+];
+const CAPTIONS = { Form1: c.WELCOME, Form2: c.BOARD };
+
+for (const scale of [1, 2]) {
+  for (const timeline of TIMELINES) {
+    test(`scale ${scale}: ${timeline.name}: the canvas holds exactly the native layer's pixels`, async () => {
+      const { page, errors } = await openVirtual(scale);
+      try {
+        const clicks = [];
+        let lastLost = null;
+        for (const step of timeline.steps) {
+          await c.advance(page, step.t);
+          if (step.click) {
+            clicks.push([step.t, ...step.click]);
+            await lib.clickClient(page, CAPTIONS[step.click[0]], step.click[1], step.click[2]);
+          }
+          for (const form of step.compare || []) {
+            const ref = c.reference(form, step.t, clicks);
+            const what = `${form} at ${step.t} ms`;
+            // The page repaints within the event that changed it; the poll
+            // only waits for a window that has just been shown.
+            await c.windowShown(page, CAPTIONS[form]);
+            c.assertSamePixels(await lib.canvasPixels(page, CAPTIONS[form]), ref, scale, what);
+            if (form === 'Form2') lastLost = lossShown(ref);
+            if (step.lost !== undefined) assert.equal(lastLost, step.lost, `${what}: the loss shown`);
+          }
+          if (step.t === 12399) assert.equal(lastLost, false, 'not lost at 12399 ms');
+        }
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+}
+
+// The loss as the board shows it: its message on red along the bottom.
+function lossShown(board) {
+  let red = 0;
+  for (let y = 336; y < 364; y++) for (let x = 8; x < 300; x++) red += board.data[y * board.width + x] === 0xff0000;
+  return red > 1000;
+}
+
+test('pointer shapes: a cross over a runner, a hand over a button, the arrow on the backdrop', async () => {
+  const { page } = await openVirtual();
+  try {
+    await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
+    const b = await c.windowShown(page, c.BOARD);
+    await c.advance(page, 150);
+    const cursorAt = (x, y) => page.evaluate((x, y) => getComputedStyle(document.elementFromPoint(x, y)).cursor, x, y);
+    const cases = [
+      ['a runner', b.client.left + LANE3_RUNNER_AT_150[0], b.client.top + LANE3_RUNNER_AT_150[1], 'crosshair'],
+      ['the Znovu button', b.client.left + c.ZNOVU[0], b.client.top + c.ZNOVU[1], 'pointer'],
+      ['the bare board', b.client.left + 300, b.client.top + 320, 'default'],
+      ['the backdrop', 900, 700, 'auto'],
+    ];
+    for (const [what, x, y, want] of cases) {
+      await page.mouse.move(x, y);
+      await lib.until(`the pointer over ${what} to be ${want}`, async () => (await cursorAt(x, y)) === want);
+    }
+  } finally {
+    await page.close();
+  }
+});
+
+test('keys act in the game, not on the page: Tab moves the focus, Space and Enter press', async () => {
+  const { page } = await openVirtual();
+  try {
+    const focusOnBody = () => page.evaluate(() => document.activeElement === document.body);
+    // DO TOHO! has the focus; Tab twice reaches Návod, Space presses it.
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Space');
+    await c.windowShown(page, c.INSTRUCTIONS);
+    assert.ok(await focusOnBody(), 'the page keeps the keyboard');
+    // Back on the welcome window: Tab comes round to DO TOHO!, Enter presses it.
+    await lib.clickClient(page, c.WELCOME, 340, 20);
+    await lib.until('the welcome window active', async () => (await lib.windowNamed(page, c.WELCOME)).active);
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    await c.windowShown(page, c.BOARD);
+    // The board's focus starts on Konec; Shift+Tab goes back round to
+    // Znovu, and Enter restarts the hunt, as a click on Znovu would.
+    await c.advance(page, 2000);
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    await page.keyboard.press('Enter');
+    await c.advance(page, 2100);
+    c.assertSamePixels(await lib.canvasPixels(page, c.BOARD),
+      c.reference('Form2', 2100, [[0, 'Form1', ...c.DO_TOHO], [2000, 'Form2', ...c.ZNOVU]]), 1, 'after the restart');
+    assert.ok(await focusOnBody());
+    assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0]);
+  } finally {
+    await page.close();
+  }
+});
+
+test('a press on a runner released outside the window runs no click', async () => {
+  const { page } = await openVirtual();
+  try {
+    await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
+    const b = await c.windowShown(page, c.BOARD);
+    await c.advance(page, 150);
+    await page.mouse.move(b.client.left + LANE3_RUNNER_AT_150[0], b.client.top + LANE3_RUNNER_AT_150[1]);
+    await page.mouse.down();
+    await page.mouse.move(900, 700, { steps: 3 });
+    await page.mouse.up();
+    await c.advance(page, 200);
+    // No catch: the board is that of the hunt without the click.
+    const ref = c.reference('Form2', 200, [[0, 'Form1', ...c.DO_TOHO]]);
+    c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), ref, 1, 'the board after the release outside');
+    // The pointer is free again: a click on the runner now counts.
+    await c.advance(page, 250);
+    await page.mouse.click(b.client.left + 414, b.client.top + 110);  // lane 2 at 364
+    c.assertSamePixels(await lib.canvasPixels(page, c.BOARD),
+      c.reference('Form2', 250, [[0, 'Form1', ...c.DO_TOHO], [250, 'Form2', 414, 110]]), 1, 'after a click');
+  } finally {
+    await page.close();
+  }
+});
+
+// The message box, with its text and the OK button.
+async function messageBox(page) {
+  return lib.until('the message box', () => page.evaluate(() => {
+    const box = document.querySelector('[role="alertdialog"]');
+    return box && { text: box.querySelector('.message').textContent, button: box.querySelector('button').textContent,
+      focused: document.activeElement === box.querySelector('button') };
+  }));
+}
+
+test('a start-up failure shows the message box and no window', async () => {
+  const page = await (await browser(1)).newPage();
+  try {
+    await page.goto(server.url + '?clock=virtual&timers=0');
+    assert.deepEqual(await messageBox(page), { text: 'Not enough timers available', button: 'OK', focused: true });
+    assert.deepEqual(await lib.windows(page), []);
+    await page.keyboard.press('Enter');
+    await lib.until('the box gone', () => page.evaluate(() => !document.querySelector('[role="alertdialog"]')));
+    assert.deepEqual(await lib.windows(page), []);
+    assert.ok(await page.evaluate(() => document.body.innerText.includes('Hra skončila.')));
+  } finally {
+    await page.close();
+  }
+});
+
+test('a failure in a handler shows the message box, and the game goes on', async () => {
+  const { page, errors } = await openVirtual();
+  try {
+    // The pot's tick at 1 s cannot start its other timer.
+    await c.advance(page, 999);
+    await page.evaluate(() => psohonbaTest.setTimerCapacity(psohonbaTest.runningTimers() - 1));
+    await c.advance(page, 1000);
+    assert.deepEqual(await messageBox(page), { text: 'Not enough timers available', button: 'OK', focused: true });
+    // The box is modal: a press on a window behind it does nothing.
+    await lib.clickClient(page, c.WELCOME, ...c.NAVOD).catch(() => {});
+    await page.click('[role="alertdialog"] button');
+    await lib.until('the box gone', () => page.evaluate(() => !document.querySelector('[role="alertdialog"]')));
+    assert.equal(await lib.windowNamed(page, c.INSTRUCTIONS), null);
+    await page.evaluate(() => psohonbaTest.setTimerCapacity(64));
+    await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
+    await c.windowShown(page, c.INSTRUCTIONS);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
