@@ -50,6 +50,10 @@ case "${1:-build}" in
   bench)
     build
     bash scripts/deps.sh --test-web
+    # The baseline: a minimal emscripten page painting one canvas.
+    mkdir -p "$out/bench"
+    emcc -Os bench/web/baseline.c -o "$out/bench/baseline.js" -sENVIRONMENT=web -sFILESYSTEM=0
+    cp bench/web/baseline.html "$out/bench/"
     exec node bench/web/bench.js "$out"
     ;;
   *)

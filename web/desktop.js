@@ -97,6 +97,7 @@ var Desktop = (function () {
   // --- Windows -------------------------------------------------------------
 
   function create(id, caption, sizeable, icons) {
+    if (!wins.size) performance.mark('psohonba-first-window');
     const root = el('div', 'window form', backdrop());
     root.setAttribute('role', 'dialog');
     root.setAttribute('aria-label', caption);
@@ -446,6 +447,7 @@ var Desktop = (function () {
     }
     if (!firstFrameSeen) {
       firstFrameSeen = true;
+      performance.mark('psohonba-first-present');
       // The frame that shows the first pixels of the program.
       requestAnimationFrame(() => {
         Desktop.firstFrameAt = performance.now();
@@ -568,6 +570,7 @@ var Desktop = (function () {
 
   // --- Start -------------------------------------------------------------------
 
+  performance.mark('psohonba-script');
   backdrop();
   watchScale();
   document.addEventListener('keydown', (e) => onKey(e, true));

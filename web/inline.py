@@ -20,6 +20,7 @@ def main(index, script, wasm, icon, out):
         "<script>" + js + "</script>"
     )
     for old, new in (
+        ('<link rel="preload" href="psohonba.wasm" as="fetch" type="application/wasm" crossorigin>\n', ''),
         ('<link rel="icon" href="psohonba.png">', '<link rel="icon" href="data:image/png;base64,' + icon64 + '">'),
         ('<script src="psohonba.js"></script>', loader),
     ):

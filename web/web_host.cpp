@@ -36,6 +36,14 @@ EM_JS(void, page_woke, (double due, double now), { Desktop.woke(due, now); });
 
 namespace web {
 
+namespace {
+
+// A pixel of the layer (0x00RRGGBB) as the canvas takes it: R, G, B and an
+// opaque A, byte after byte in memory.
+std::uint32_t canvasPixel(std::uint32_t p) { return 0xff000000u | (p & 0xff) << 16 | (p & 0xff00) | (p >> 16 & 0xff); }
+
+}  // namespace
+
 WebHost* WebHost::instance_ = nullptr;
 
 WebHost::WebHost(bool virtualClock) : virtualClock_(virtualClock) { instance_ = this; }
@@ -79,7 +87,7 @@ void WebHost::showWindow(ui::Form& form) {
     for (int y = 0; y < icon.height(); ++y)
       for (int x = 0; x < icon.width(); ++x) {
         const std::uint32_t p = icon.pixel(x, y);
-        scratch_.push_back(p == icon.keyPixel() ? 0 : 0xff000000u | (p & 0xff) << 16 | (p & 0xff00) | (p >> 16 & 0xff));
+        scratch_.push_back(p == icon.keyPixel() ? 0 : canvasPixel(p));
       }
     page_icon(scratch_.data(), icon.width(), icon.height());
     iconSent_ = true;
@@ -113,19 +121,24 @@ void WebHost::present(ui::Form& form, const std::vector<ui::Rect>& rects) {
   // Each rectangle as x, y, width, height, then its pixels as the canvas
   // takes them: R, G, B, A bytes in memory.
   const ui::PixelBuffer& buf = form.buffer();
-  scratch_.clear();
+  std::size_t size = 0;
+  for (const ui::Rect& want : rects) {
+    const ui::Rect r = want.intersect(buf.rect());
+    if (!r.empty()) size += 4 + static_cast<std::size_t>(r.w) * r.h;
+  }
+  scratch_.resize(size);
+  std::uint32_t* out = scratch_.data();
   int count = 0;
   for (const ui::Rect& want : rects) {
     const ui::Rect r = want.intersect(buf.rect());
     if (r.empty()) continue;
-    scratch_.insert(scratch_.end(), {static_cast<std::uint32_t>(r.x), static_cast<std::uint32_t>(r.y),
-                                     static_cast<std::uint32_t>(r.w), static_cast<std::uint32_t>(r.h)});
+    *out++ = static_cast<std::uint32_t>(r.x);
+    *out++ = static_cast<std::uint32_t>(r.y);
+    *out++ = static_cast<std::uint32_t>(r.w);
+    *out++ = static_cast<std::uint32_t>(r.h);
     for (int y = r.y; y < r.y + r.h; ++y) {
-      const std::uint32_t* row = buf.row(y);
-      for (int x = r.x; x < r.x + r.w; ++x) {
-        const std::uint32_t p = row[x];
-        scratch_.push_back(0xff000000u | (p & 0xff) << 16 | (p & 0xff00) | (p >> 16 & 0xff));
-      }
+      const std::uint32_t* row = buf.row(y) + r.x;
+      for (int x = 0; x < r.w; ++x) *out++ = canvasPixel(row[x]);
     }
     ++count;
   }

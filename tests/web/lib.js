@@ -8,6 +8,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
 
 const CHROMIUM = process.env.PSOHONBA_CHROMIUM || '/usr/bin/chromium';
@@ -66,10 +67,12 @@ async function launch({ scale = 1, width = 1024, height = 768, extraArgs = [] } 
   return { browser, close };
 }
 
-// Serves a folder on 127.0.0.1 at a free port.
+// Serves a folder on 127.0.0.1 at a free port; with gzip, compressed as a
+// static server sends it to a browser that accepts it.
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.png': 'image/png' };
-async function serve(folder) {
+async function serve(folder, { gzip = false } = {}) {
+  const compressed = new Map();  // file -> its gzip, made once as a static server keeps it
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(folder, name.endsWith('/') ? name + 'index.html' : name);
@@ -78,9 +81,16 @@ async function serve(folder) {
       res.end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(res);
+    const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store' };
+    if (gzip && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+      if (!compressed.has(file)) compressed.set(file, zlib.gzipSync(fs.readFileSync(file), { level: 6 }));
+      res.writeHead(200, { ...headers, 'Content-Encoding': 'gzip' });
+      res.end(compressed.get(file));
+    } else {
+      res.writeHead(200, headers);
+      fs.createReadStream(file).pipe(res);
+    }
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };

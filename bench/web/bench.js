@@ -1,0 +1,148 @@
+// The web edition against its budgets, in one run (scripts/web.sh bench):
+//   - bytes a browser transfers for the site, gzip-compressed as a static
+//     server sends them, and the size of the single file;
+//   - navigation to the welcome window's first painted frame, against a
+//     minimal emscripten page that paints one canvas of the same size
+//     (bench/web/baseline.c), alternating, medians;
+//   - main-thread CPU of the page with the board shown and the lanes running
+//     ("Znovu" every 10 s) over 60 s (DevTools Performance.getMetrics task
+//     duration), beside the idle baseline page over the same minute;
+//   - lateness of the page's timer wake-ups over 2 minutes: median, 99th
+//     percentile, and drift (the trend of the lateness, ms per minute).
+// Run as: node bench/web/bench.js BUILD_WEB_FOLDER
+// PSOHONBA_BENCH_SECONDS shortens the timer run (120 s by default).
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const lib = require('../../tests/web/lib.js');
+
+const BUILD = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web'));
+const TIMER_SECONDS = +(process.env.PSOHONBA_BENCH_SECONDS || 120);
+const CPU_SECONDS = Math.min(60, TIMER_SECONDS);
+const LOADS = 15;
+
+const WELCOME = 'Vítejte ve frontě', BOARD = 'Obtížnost 1';
+
+function median(xs) {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+}
+function percentile(xs, p) {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.ceil((p / 100) * s.length) - 1)];
+}
+function slope(points) {
+  const n = points.length;
+  const mx = points.reduce((a, p) => a + p[0], 0) / n, my = points.reduce((a, p) => a + p[1], 0) / n;
+  let num = 0, den = 0;
+  for (const [x, y] of points) {
+    num += (x - mx) * (y - my);
+    den += (x - mx) ** 2;
+  }
+  return den ? num / den : 0;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const row = (what, measured, budget) => console.log(`${what.padEnd(58)} ${measured.padEnd(34)} ${budget}`);
+
+function sizes() {
+  const site = path.join(BUILD, 'site');
+  let raw = 0, gz = 0;
+  for (const f of fs.readdirSync(site)) {
+    const data = fs.readFileSync(path.join(site, f));
+    raw += data.length;
+    gz += zlib.gzipSync(data, { level: 6 }).length;
+  }
+  const single = fs.statSync(path.join(BUILD, 'psohonba.html')).size;
+  return { raw, gz, single };
+}
+
+async function firstFrame(browser, url, probe) {
+  const page = await browser.newPage();
+  try {
+    await page.setCacheEnabled(false);
+    await page.goto(url);
+    return await lib.until('the first frame', () => page.evaluate(probe), 60000);
+  } finally {
+    await page.close();
+  }
+}
+
+async function metric(session, name) {
+  const { metrics } = await session.send('Performance.getMetrics');
+  return metrics.find((m) => m.name === name).value;
+}
+
+async function main() {
+  const server = await lib.serve(BUILD, { gzip: true });
+  const chrome = await lib.launch();
+  try {
+    const site = server.url + 'site/index.html', baseline = server.url + 'bench/baseline.html';
+
+    // Start-up, alternating so that both pages see the same machine.
+    const game = [], bare = [];
+    for (let i = 0; i < LOADS; i++) {
+      game.push(await firstFrame(chrome.browser, site, () => Desktop.firstFrameAt));
+      bare.push(await firstFrame(chrome.browser, baseline, () => window.firstFrameAt));
+    }
+
+    // The board with its lanes running, and the idle baseline beside it.
+    const page = await chrome.browser.newPage();
+    await page.evaluateOnNewDocument(() => { window.psohonbaWakes = []; });
+    await page.goto(site);
+    const welcome = await lib.until('the welcome window', () => lib.windowNamed(page, WELCOME));
+    await page.mouse.click(welcome.client.left + 264, welcome.client.top + 148);
+    const board = await lib.until('the board', () => lib.windowNamed(page, BOARD));
+    const znovu = () => page.mouse.click(board.client.left + 60, board.client.top + 316);
+    const idle = await chrome.browser.newPage();
+    await idle.goto(baseline);
+    await lib.until('the baseline painted', () => idle.evaluate(() => window.firstFrameAt));
+
+    const s1 = await page.createCDPSession(), s2 = await idle.createCDPSession();
+    await s1.send('Performance.enable');
+    await s2.send('Performance.enable');
+    await page.evaluate(() => { window.psohonbaWakes.length = 0; });
+    await znovu();
+    const start = Date.now();
+    const cpu0 = [await metric(s1, 'TaskDuration'), await metric(s2, 'TaskDuration')];
+    let cpu = null;
+    for (let t = 10; t <= TIMER_SECONDS; t += 10) {
+      await sleep(start + t * 1000 - Date.now());
+      if (t === CPU_SECONDS) {
+        const cpu1 = [await metric(s1, 'TaskDuration'), await metric(s2, 'TaskDuration')];
+        cpu = cpu1.map((v, i) => (100 * (v - cpu0[i])) / CPU_SECONDS);
+      }
+      if (t < TIMER_SECONDS) await znovu();
+    }
+    const wakes = await page.evaluate(() => window.psohonbaWakes);
+    await idle.close();
+    await page.close();
+
+    const late = wakes.map(([due, now]) => (now - due) / 1000);
+    const t0 = wakes.length ? wakes[0][0] : 0;
+    const drift = slope(wakes.map(([due], i) => [(due - t0) / 60e6, late[i]]));
+    const { raw, gz, single } = sizes();
+
+    console.log(`Web edition against its budgets (headless ${lib.CHROMIUM}, ${new Date().toISOString()})`);
+    row('what', 'measured', 'budget');
+    row('site transferred, gzip (raw)', `${(gz / 1024).toFixed(1)} KB (${(raw / 1024).toFixed(0)} KB)`, '<= 250 KB');
+    row('single file', `${(single / 1048576).toFixed(2)} MB`, '<= 2.5 MB');
+    const g = median(game), b = median(bare);
+    row(`navigation to first painted frame, medians of ${LOADS}`,
+      `${(g / b).toFixed(2)}x (${g.toFixed(1)} / ${b.toFixed(1)} ms)`, '<= 1.5x the minimal page');
+    row(`CPU, board shown, lanes running, ${CPU_SECONDS} s`, `${cpu[0].toFixed(2)} % (idle baseline ${cpu[1].toFixed(2)} %)`,
+      '<= 2 % of a core');
+    row(`timer wake-ups over ${TIMER_SECONDS} s (${late.length}): lateness median / p99`,
+      `${median(late).toFixed(2)} / ${percentile(late, 99).toFixed(2)} ms`, '<= 2 / 10 ms');
+    row('lateness drift', `${drift >= 0 ? '+' : ''}${drift.toFixed(3)} ms per minute`, 'none');
+  } finally {
+    await chrome.close();
+    await server.close();
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
