@@ -470,19 +470,24 @@ var Desktop = (function () {
     for (const win of wins.values()) win.canvas.style.cursor = cursor;
   }
 
+  // The application icon, for the title bars and as the page's icon. Making
+  // its picture takes a while, so it waits until the first frame is out.
   function icon(ptr, w, h) {
-    const c = document.createElement('canvas');
-    c.width = w;
-    c.height = h;
-    c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.slice(ptr, ptr + w * h * 4).buffer), w, h), 0, 0);
-    iconUrl = c.toDataURL('image/png');
-    for (const img of document.querySelectorAll('#desktop img.icon')) img.src = iconUrl;
-    let link = document.querySelector('link[rel="icon"]');
-    if (!link) {
-      link = el('link', '', document.head);
-      link.rel = 'icon';
-    }
-    link.href = iconUrl;
+    const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.slice(ptr, ptr + w * h * 4).buffer), w, h);
+    requestAnimationFrame(() => setTimeout(() => {
+      const c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      c.getContext('2d').putImageData(pixels, 0, 0);
+      iconUrl = c.toDataURL('image/png');
+      for (const img of document.querySelectorAll('#desktop img.icon')) img.src = iconUrl;
+      let link = document.querySelector('link[rel="icon"]');
+      if (!link) {
+        link = el('link', '', document.head);
+        link.rel = 'icon';
+      }
+      link.href = iconUrl;
+    }, 0));
   }
 
   function removeAll() {
