@@ -200,7 +200,9 @@ var Desktop = (function () {
     win.height = height;
     win.state = state;
     layout(win);
-    if (state === MAXIMIZED) reportClientSize(win);
+    // A maximised window takes the backdrop's size: the program hears of it
+    // once its own call is over.
+    if (state === MAXIMIZED) queueMicrotask(() => reportClientSize(win));
     setActive(state === MINIMIZED ? topmost() : win, false);
   }
 
@@ -578,6 +580,14 @@ var Desktop = (function () {
   performance.mark('psohonba-script');
   backdrop();
   watchScale();
+  // A maximised window follows the size of the page.
+  window.addEventListener('resize', () => {
+    for (const win of wins.values())
+      if (win.shown && win.state === MAXIMIZED) {
+        layout(win);
+        reportClientSize(win);
+      }
+  });
   document.addEventListener('keydown', (e) => onKey(e, true));
   document.addEventListener('keyup', (e) => onKey(e, false));
   // A tab that the browser throttled or froze goes on at once when it shows

@@ -199,3 +199,70 @@ test('Konec ends the game: every window disappears, the page says so, and Hrát 
     await page.close();
   }
 });
+
+test('the instructions window\'s minimise and maximise boxes: to the row of minimised windows and back, to the whole backdrop and back',
+  async () => {
+    const { page, errors } = await c.openGame(chrome.browser, server.url);
+    try {
+      await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
+      await c.windowShown(page, c.INSTRUCTIONS);
+      await (await page.$('[aria-label="Form6"] .box.minimize')).click();
+      await c.windowShown(page, c.INSTRUCTIONS, false);
+      await lib.until('the welcome window active', async () => (await lib.windowNamed(page, c.WELCOME)).active);
+      await (await lib.until('the minimised window', () => page.$('.tray .minimized'))).click();
+      let w = await c.windowShown(page, c.INSTRUCTIONS);
+      assert.deepEqual([w.left, w.top, w.width, w.height], [190, 112, 357, 291]);
+      await (await page.$('[aria-label="Form6"] .box.maximize')).click();
+      const viewport = page.viewport();
+      const full = [viewport.width - 8, viewport.height - 27];
+      w = await lib.until('the maximised window', async () => {
+        const m = await lib.windowNamed(page, c.INSTRUCTIONS);
+        return m.backing.width === full[0] && m.backing.height === full[1] && m;
+      });
+      assert.deepEqual([w.left, w.top, w.client.width, w.client.height], [0, 0, ...full]);
+      await (await page.$('[aria-label="Form6"] .box.maximize')).click();
+      w = await lib.until('the restored window', async () => {
+        const m = await lib.windowNamed(page, c.INSTRUCTIONS);
+        return m.backing.width === 349 && m.backing.height === 264 && m;
+      });
+      assert.deepEqual([w.left, w.top, w.width, w.height], [190, 112, 357, 291]);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+test('a frozen page resumes with one wake-up, then the rhythm of the lanes: no burst of ticks', async () => {
+  const page = await chrome.browser.newPage();
+  try {
+    await page.evaluateOnNewDocument(() => { window.psohonbaWakes = []; });
+    await page.goto(server.url);
+    await lib.until('the welcome window', () => lib.windowNamed(page, c.WELCOME));
+    await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
+    await c.windowShown(page, c.BOARD);
+    // A new hunt, whose lanes run for seconds yet.
+    await lib.clickClient(page, c.BOARD, ...c.ZNOVU);
+    const ticking = await page.evaluate(() => window.psohonbaWakes.length);
+    await lib.until('the lanes ticking', () => page.evaluate((n) => window.psohonbaWakes.length >= n + 5, ticking));
+    const cdp = await page.createCDPSession();
+    await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+    // Frozen for two seconds: nothing of the page runs meanwhile.
+    await new Promise((r) => setTimeout(r, 2000));
+    await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+    const wakes = await lib.until('ten wake-ups after the thaw', async () => {
+      const all = await page.evaluate(() => window.psohonbaWakes);
+      const thaw = all.findIndex(([due, now]) => now - due > 1500e3);
+      return thaw >= 0 && all.length >= thaw + 10 && all.slice(thaw);
+    });
+    // The first wake-up after the thaw is the late one, and it delivers every
+    // late tick at once: each wake-up after it is for a tick due after it,
+    // so none replays the stall, and none comes early.
+    const [thaw, ...rest] = wakes;
+    for (const [due, now] of rest) {
+      assert.ok(due > thaw[1], `a wake-up for ${due}, due before the thaw at ${thaw[1]}`);
+      assert.ok(now >= due, 'never early');
+    }
+  } finally {
+    await page.close();
+  }
+});
