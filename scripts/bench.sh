@@ -127,7 +127,7 @@ start_display() {
       openbox >"$WORK/openbox.log" 2>&1 &
       PIDS+=($!)
       for _ in $(seq 200); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null && return 0
         sleep 0.05
       done
     fi

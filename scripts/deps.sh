@@ -6,8 +6,13 @@
 # Run by play.sh, test.sh and web.sh.
 set -euo pipefail
 
-build_packages=(pkg-config libsdl2-dev libx11-dev libxfixes-dev libxtst-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev)
-test_packages=(xvfb openbox xdotool wmctrl imagemagick x11-utils x11-apps dpkg-dev file lintian desktop-file-utils appstream devscripts)
+build_packages=(pkg-config libsdl2-dev libx11-dev libxext-dev libxfixes-dev libxtst-dev libfreetype-dev fonts-dejavu-core
+  fonts-dejavu-extra libpng-dev)
+test_packages=(xvfb openbox xdotool wmctrl imagemagick x11-utils x11-apps x11-xserver-utils dpkg-dev file lintian
+  desktop-file-utils appstream devscripts)
+# Taken without the packages they only recommend: devscripts (for
+# hardening-check) would bring some ninety more.
+lean_packages=(devscripts)
 # The web edition: Debian's emscripten (with its node modules) and python3
 # for the page's build steps; its tests drive Debian's chromium from node.
 web_packages=(emscripten python3)
@@ -41,7 +46,14 @@ if ((${#missing[@]})); then
   sudo=""
   if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+  lean=() full=()
+  for p in "${missing[@]}"; do
+    if [[ " ${lean_packages[*]} " == *" $p "* ]]; then lean+=("$p"); else full+=("$p"); fi
+  done
+  if ((${#full[@]})); then DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${full[@]}" >/dev/null; fi
+  if ((${#lean[@]})); then
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${lean[@]}" >/dev/null
+  fi
 fi
 
 if $node_modules; then

@@ -139,9 +139,11 @@ trap 'on_signal HUP 129' HUP
 # (SDL looks for one only once, when it starts). Tries three times. Xvfb runs
 # with -noreset: by default it resets when its last client leaves, and a
 # reset racing with openbox's start cuts openbox off later.
-# SCREEN_DEPTH (default 24) sets the screen's colour depth; with
-# WINDOW_MANAGER=none no window manager is started.
+# SCREEN_DEPTH (default 24) sets the screen's colour depth, SCREEN_SIZE
+# (default 1280x1024) its size; with WINDOW_MANAGER=none no window manager
+# is started.
 SCREEN_DEPTH=${SCREEN_DEPTH:-24}
+SCREEN_SIZE=${SCREEN_SIZE:-1280x1024}
 WINDOW_MANAGER=${WINDOW_MANAGER:-openbox}
 start_display() {
   local try
@@ -164,7 +166,7 @@ try_display() {
   DISPLAY_PROBLEM="Xvfb ended at once"
   rm -f "$WORK/display" "$WORK/openbox.log"
   exec {fd}>"$WORK/display"
-  spawn Xvfb -displayfd "$fd" -screen 0 "1280x1024x$SCREEN_DEPTH" -dpi 96 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1
+  spawn Xvfb -displayfd "$fd" -screen 0 "${SCREEN_SIZE}x$SCREEN_DEPTH" -dpi 96 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1
   XVFB_PID=$!
   exec {fd}>&-
   for _ in $(seq 200); do

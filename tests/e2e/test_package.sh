@@ -64,7 +64,7 @@ for f in usr/games/psohonba \
   expect_file "$f"
 done
 [[ -x "$ROOT/usr/games/psohonba" ]] || fail "/usr/games/psohonba is not executable"
-if ldd "$ROOT/usr/games/psohonba" | grep -q "not found"; then
+if ldd "$ROOT/usr/games/psohonba" | grep "not found" >/dev/null; then
   fail "unresolved libraries: $(ldd "$ROOT/usr/games/psohonba" | grep "not found")"
 fi
 # A game's program lives in /usr/games only, and needs no lintian override.
@@ -104,8 +104,8 @@ for gz in usr/share/man/man6/psohonba.6.gz usr/share/doc/psohonba/changelog.gz; 
   gzip -t "$ROOT/$gz" || fail "/$gz is not a valid gzip file"
   expect_eq "$(od -An -tu1 -j3 -N5 "$ROOT/$gz" | tr -s ' ')" " 0 0 0 0 0" "gzip name flag and time of /$gz"
 done
-zcat "$ROOT/usr/share/man/man6/psohonba.6.gz" | grep -q '^\.TH PSOHONBA 6 ' || fail "manual page has no .TH line"
-zcat "$ROOT/usr/share/doc/psohonba/changelog.gz" | head -n1 | grep -q '^psohonba (1\.1) ' ||
+zcat "$ROOT/usr/share/man/man6/psohonba.6.gz" | grep '^\.TH PSOHONBA 6 ' >/dev/null || fail "manual page has no .TH line"
+zcat "$ROOT/usr/share/doc/psohonba/changelog.gz" | head -n1 | grep '^psohonba (1\.1) ' >/dev/null ||
   fail "changelog does not start with version 1.1"
 
 # The desktop entry and the AppStream metadata.
@@ -129,7 +129,7 @@ grep -q '<project_license>MIT</project_license>' \
 # The licence: the copyright file gives every file under Expat (MIT), and
 # its licence text is that of LICENSE.
 copyright="$ROOT/usr/share/doc/psohonba/copyright"
-awk '/^Files: \*$/ {p = 1} p && /^License:/ {print; exit}' "$copyright" | grep -qx "License: Expat" ||
+awk '/^Files: \*$/ {p = 1} p && /^License:/ {print; exit}' "$copyright" | grep -x "License: Expat" >/dev/null ||
   fail "the copyright file does not give Files: * under Expat"
 source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
 # The texts word by word (the copyright file's " ." lines part paragraphs).

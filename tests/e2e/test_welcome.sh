@@ -92,7 +92,7 @@ window_shown "Form3" && fail "the blank window is shown"
 
 # Window properties: class, icon, no title-bar buttons asked for.
 expect_eq "$(xprop -id "$w" WM_CLASS)" 'WM_CLASS(STRING) = "psohonba", "psohonba"' "WM_CLASS"
-xprop -id "$w" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "no 32 x 32 window icon (_NET_WM_ICON)"
+xprop -id "$w" _NET_WM_ICON | grep "Icon (32 x 32)" >/dev/null || fail "no 32 x 32 window icon (_NET_WM_ICON)"
 read -r flags functions decorations < <(xprop -id "$w" _MOTIF_WM_HINTS |
   sed -n 's/.*= *\(0x[0-9a-f]*\), *\(0x[0-9a-f]*\), *\(0x[0-9a-f]*\).*/\1 \2 \3/p')
 [[ -n "${flags:-}" ]] || fail "no _MOTIF_WM_HINTS on the welcome window"
@@ -166,7 +166,7 @@ xdotool windowminimize "$f"
 click_client "$w" 110 155
 sync_input "$w" 110 155 340 20
 hold_for 1 "Návod restored the minimised instructions window" instructions_hidden
-xprop -id "$f" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN || fail "the instructions window is no longer minimised"
+xprop -id "$f" _NET_WM_STATE | grep _NET_WM_STATE_HIDDEN >/dev/null || fail "the instructions window is no longer minimised"
 game_running || fail "the program ended with the instructions window minimised"
 
 # Resized by its frame, the welcome window neither moves nor scales its

@@ -19,7 +19,7 @@ NAVOD=(110 155)
 BOARD_KONEC=(20 316)
 
 # Whether a window's _NET_WM_STATE names a state.
-has_state() { xprop -id "$1" _NET_WM_STATE | grep -q "$2"; }
+has_state() { xprop -id "$1" _NET_WM_STATE | grep "$2" >/dev/null; }
 # The type of a window's WM_NAME.
 name_type() { xprop -id "$1" WM_NAME | sed -n 's/^WM_NAME(\([A-Z_]*\)).*/\1/p'; }
 # The window id a window property names, in decimal.

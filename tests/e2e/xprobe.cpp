@@ -27,6 +27,14 @@
 //   count-other R,G,B X Y W H number of pixels of any other colour there
 //   hash X Y W H              fingerprint of the region's pixels
 //   cursor                    signature of the current cursor: W,H,XHOT,YHOT,HASH
+//   enlarged SCALE FILE.ppm [FILE.ppm...]
+//                             whether the region from X 0, Y 0 of the
+//                             reference pictures' size times SCALE shows one
+//                             of them enlarged pixel for pixel, every SCALE ×
+//                             SCALE block of exactly the colour of its
+//                             picture pixel: the number (from 1) of the first
+//                             that it shows, or "none-N" with N the pixels
+//                             that differ from the first
 //
 //   until OP VALUE TIMEOUT_MS MEASUREMENT ARGS...
 //                             polls the measurement until it compares to VALUE:
@@ -373,6 +381,14 @@ class Measurement {
       rect_ = {static_cast<int>(number(args[at + 1])) + ox, static_cast<int>(number(args[at + 2])) + oy, 1, 1};
     } else if (name_ == "cursor") {
       need(0);
+    } else if (name_ == "enlarged") {
+      if (n < 2) usage("enlarged SCALE FILE.ppm [FILE.ppm...]");
+      scale_ = static_cast<int>(number(args[at + 1]));
+      if (scale_ < 1) usage("the scale must be 1 or more");
+      for (std::size_t i = at + 2; i < args.size(); ++i) references_.push_back(readPpm(args[i]));
+      for (const auto& r : references_)
+        if (r.w != references_[0].w || r.h != references_[0].h) usage("the reference pictures differ in size");
+      rect_ = {ox, oy, references_[0].w * scale_, references_[0].h * scale_};
     } else {
       usage(("unknown measurement " + name_).c_str());
     }
@@ -383,6 +399,20 @@ class Measurement {
     char buf[64];
     if (name_ == "cursor") return cursorSignature(p_.dpy());
     const auto img = p_.grab(rect_);
+    if (name_ == "enlarged") {
+      long firstDiffers = 0;
+      for (std::size_t k = 0; k < references_.size(); ++k) {
+        const Picture& ref = references_[k];
+        long differ = 0;
+        for (int y = 0; y < rect_.h; ++y)
+          for (int x = 0; x < rect_.w; ++x)
+            if (img.at(rect_.x + x, rect_.y + y) != ref.px[static_cast<std::size_t>(y / scale_ * ref.w + x / scale_)])
+              ++differ;
+        if (differ == 0) return std::to_string(k + 1);
+        if (k == 0) firstDiffers = differ;
+      }
+      return "none-" + std::to_string(firstDiffers);
+    }
     if (name_ == "pixel") {
       const std::int32_t v = img.px[0];
       if (v < 0) usage("pixel outside the screen");
@@ -405,11 +435,36 @@ class Measurement {
   }
 
  private:
+  struct Picture {
+    int w = 0, h = 0;
+    std::vector<std::int32_t> px;  // 0xRRGGBB
+  };
+  // A binary PPM (P6) of 8-bit channels.
+  static Picture readPpm(const char* path) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) usage("cannot read a reference picture");
+    Picture pic;
+    int max = 0;
+    if (std::fscanf(f, "P6 %d %d %d", &pic.w, &pic.h, &max) != 3 || max != 255 || std::fgetc(f) == EOF || pic.w <= 0 ||
+        pic.h <= 0 || pic.w > 10000 || pic.h > 10000)
+      usage("a reference picture is no binary PPM");
+    pic.px.resize(static_cast<std::size_t>(pic.w) * pic.h);
+    for (auto& v : pic.px) {
+      unsigned char rgb[3];
+      if (std::fread(rgb, 1, 3, f) != 3) usage("a reference picture is cut short");
+      v = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+    }
+    std::fclose(f);
+    return pic;
+  }
+
   Probe& p_;
   std::string name_;
   Rgb colour_;
   Rect rect_;
   int ox_ = 0;
+  int scale_ = 1;
+  std::vector<Picture> references_;
 };
 
 // Moves the pointer there and clicks; returns when the button went down.
@@ -469,10 +524,11 @@ int run(Probe& p, const Stopwatch& watch, const std::vector<const char*>& args, 
     std::printf("\n");
   };
 
-  if (cmd == "pixel" || cmd == "find" || cmd == "count" || cmd == "count-other" || cmd == "hash" || cmd == "cursor") {
+  if (cmd == "pixel" || cmd == "find" || cmd == "count" || cmd == "count-other" || cmd == "hash" || cmd == "cursor" ||
+      cmd == "enlarged") {
     const std::string v = Measurement(p, args, 0, ox, oy).take();
     std::printf("%s\n", v.c_str());
-    return v == "none" ? 1 : 0;
+    return v.rfind("none", 0) == 0 ? 1 : 0;
   }
   if (cmd == "until" || cmd == "hold") {
     if (args.size() < 5) usage((cmd + " OP VALUE MS MEASUREMENT ARGS...").c_str());

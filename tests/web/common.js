@@ -11,7 +11,7 @@ const lib = require('./lib.js');
 const BUILD = path.resolve(process.env.PSOHONBA_WEB_BUILD || path.join(__dirname, '../../build-web'));
 const SITE = path.join(BUILD, 'site');
 const SINGLE = path.join(BUILD, 'psohonba.html');
-const RENDER = process.env.PSOHONBA_WEB_RENDER || path.join(__dirname, '../../build/tests/psohonba-web-render');
+const RENDER = process.env.PSOHONBA_WEB_RENDER || path.join(__dirname, '../../build/tests/psohonba-render');
 
 for (const f of [path.join(SITE, 'index.html'), SINGLE])
   if (!fs.existsSync(f)) throw new Error(`${f} is missing: build the web edition first (scripts/web.sh)`);

@@ -173,7 +173,7 @@ function canvasPixels(page, caption) {
   }, caption);
 }
 
-// A binary PPM (as psohonba-web-render writes it) as { width, height, data }.
+// A binary PPM (as psohonba-render writes it) as { width, height, data }.
 function parsePpm(buf) {
   const header = buf.toString('latin1', 0, 64).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
   if (!header) throw new Error('not a PPM');

@@ -1,9 +1,10 @@
-// psohonba-web-render FORM MS [T:FORM:X:Y ...]: the pixels of one window of
-// the real program, booted headless on the virtual clock, MS milliseconds
-// after the windows' creation, as a binary PPM on standard output. Each
-// T:FORM:X:Y is a click at client pixel X, Y of FORM (Form1, Form2, Form6)
-// at T milliseconds, in the order given. The browser tests compare the
-// page's canvas with it, the page running on the same virtual clock.
+// psohonba-render FORM MS [T:FORM:X:Y ...]: the pixels of one window of the
+// real program, booted headless on the virtual clock, MS milliseconds after
+// the windows' creation, as a binary PPM on standard output. Each T:FORM:X:Y
+// is a click at client pixel X, Y of FORM (Form1, Form2, Form6) at T
+// milliseconds, in the order given. The browser tests compare the page's
+// canvas with it, the page running on the same virtual clock, and the
+// end-to-end tests the screen of an enlarged desktop window.
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -20,7 +21,7 @@ ui::Form* formNamed(const std::string& name) {
 }
 
 int usage() {
-  std::fputs("usage: psohonba-web-render FORM MS [T:FORM:X:Y ...]\n", stderr);
+  std::fputs("usage: psohonba-render FORM MS [T:FORM:X:Y ...]\n", stderr);
   return 2;
 }
 
