@@ -111,7 +111,10 @@ void setLegacyTitle(Display* display, Window window, const std::string& utf8) {
 }
 
 std::vector<unsigned long> iconData(const ui::Bitmap& icon, std::initializer_list<int> sizes) {
+  std::size_t total = 0;
+  for (const int size : sizes) total += 2 + static_cast<std::size_t>(size) * size;
   std::vector<unsigned long> data;
+  data.reserve(total);
   for (const int size : sizes) {
     data.push_back(static_cast<unsigned long>(size));
     data.push_back(static_cast<unsigned long>(size));
