@@ -58,10 +58,11 @@ cleanup() {
 trap cleanup EXIT
 
 SUMMARY=()
-# verdict WHAT MEASURED BUDGET OK(1/0)
+# verdict WHAT MEASURED BUDGET OK(1/0, or - for a figure without a budget)
 verdict() {
   local v=MISS
   [[ $4 == 1 ]] && v=ok
+  [[ $4 == - ]] && v=""
   SUMMARY+=("$(printf '%-44s %-30s %-18s %s' "$1" "$2" "$3" "$v")")
 }
 le() { awk -v a="$1" -v b="$2" 'BEGIN{exit !(a <= b)}'; }
@@ -261,6 +262,29 @@ echo "-- a click on a runner, real path"
 "$B/psohonba-click-latency" 200 | tee "$WORK/click.txt"
 real_ms=$(awk '/sent to the X server/{print $(NF-7)}' "$WORK/click.txt")
 verdict "click on a runner, real path (median)" "$real_ms ms" "< 1 ms" "$(le "$real_ms" 1 && echo 1 || echo 0)"
+
+# The same on a screen without a window manager: openbox takes each click on
+# a window first (its click-to-focus grab) and then lets the server pass it
+# on, so the figure above holds the manager's turn too; this one is the
+# server's and the game's alone.
+echo "-- a click on a runner, real path, no window manager"
+rm -f "$WORK/plain"
+exec {pfd}>"$WORK/plain"
+Xvfb -displayfd "$pfd" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$WORK/xvfb-plain.log" 2>&1 &
+plain_pid=$!
+PIDS+=("$plain_pid")
+exec {pfd}>&-
+plain=""
+for _ in $(seq 200); do
+  plain=$(cat "$WORK/plain" 2>/dev/null || true)
+  [[ -n "$plain" ]] && break
+  sleep 0.05
+done
+[[ -n "$plain" ]] || { echo "could not start a plain Xvfb" >&2; exit 1; }
+DISPLAY=":$plain" "$B/psohonba-click-latency" 200 | tee "$WORK/click-plain.txt"
+stop "$plain_pid"
+plain_ms=$(awk '/sent to the X server/{print $(NF-7)}' "$WORK/click-plain.txt")
+verdict "  the same, no window manager (median)" "$plain_ms ms" "" -
 
 # --- Scaled windows -----------------------------------------------------------
 echo
