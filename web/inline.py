@@ -19,6 +19,12 @@ def main(index, script, wasm, icon, out):
         "for(var i=0;i<b.length;i++)a[i]=b.charCodeAt(i);return a})(\"" + wasm64 + "\")};</script>\n"
         "<script>" + js + "</script>"
     )
+    # The early compile fetches psohonba.wasm, which the single file holds itself.
+    early = page[page.find('<script id="compile-early">'):]
+    early = early[:early.find("</script>\n") + len("</script>\n")]
+    if not early.startswith('<script id="compile-early">') or page.count(early) != 1:
+        sys.exit("inline.py: the early compile script not found once in %s" % index)
+    page = page.replace(early, "")
     for old, new in (
         ('<link rel="preload" href="psohonba.wasm" as="fetch" type="application/wasm" crossorigin>\n', ''),
         ('<link rel="icon" href="psohonba.png">', '<link rel="icon" href="data:image/png;base64,' + icon64 + '">'),
