@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "replay_table.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -43,14 +45,6 @@ std::string replay(const fs::path& script, int& status) {
   return out;
 }
 
-std::vector<fs::path> scripts() {
-  std::vector<fs::path> out;
-  for (const auto& e : fs::directory_iterator(fs::path(PSOHONBA_SOURCE_DIR) / "tests" / "replay"))
-    if (e.path().extension() == ".script") out.push_back(e.path());
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 class ReplayTable : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(ReplayTable, OutputMatchesExpected) {
@@ -62,25 +56,10 @@ TEST_P(ReplayTable, OutputMatchesExpected) {
   const auto got = lines(replay(script, status));
   const auto want = lines(readFile(expectedFile));
   EXPECT_EQ(status, 0);
-  for (std::size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
-    const std::string g = i < got.size() ? got[i] : "<no line>";
-    const std::string w = i < want.size() ? want[i] : "<no line>";
-    if (g != w) {
-      ADD_FAILURE() << script.filename() << ": first difference at output line " << i + 1 << "\n  expected: " << w
-                    << "\n  actual:   " << g;
-      break;
-    }
-  }
+  replay_table::expectSameLines(script, want, got, "actual");
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ReplayTable, ::testing::ValuesIn(scripts()),
-                         [](const ::testing::TestParamInfo<fs::path>& info) {
-                           std::string n = info.param.stem().string();
-                           std::replace_if(
-                               n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                               '_');
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scripts, ReplayTable, ::testing::ValuesIn(replay_table::scripts()), replay_table::testName);
 
 // Runs the replay tool on a script given as text.
 std::string replayText(const std::string& script, int& status) {

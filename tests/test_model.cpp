@@ -28,6 +28,7 @@
 #include "game/state.h"
 #include "model.h"
 #include "model_bridge.h"
+#include "replay_table.h"
 #include "support.h"
 
 namespace {
@@ -595,31 +596,9 @@ TEST_P(ModelReplay, ModelGivesTheExpectedLines) {
   expected.replace_extension(".expected");
   const std::vector<std::string> want = readLines(expected), got = modelReplay(GetParam());
   ASSERT_FALSE(want.empty()) << expected;
-  for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
-    const std::string w = i < want.size() ? want[i] : "<no line>", g = i < got.size() ? got[i] : "<no line>";
-    if (w != g) {
-      ADD_FAILURE() << GetParam().filename() << ": first difference at output line " << i + 1 << "\n  expected: " << w
-                    << "\n  model:    " << g;
-      break;
-    }
-  }
+  replay_table::expectSameLines(GetParam(), want, got, "model");
 }
 
-std::vector<fs::path> replayScripts() {
-  std::vector<fs::path> out;
-  for (const auto& e : fs::directory_iterator(fs::path(PSOHONBA_SOURCE_DIR) / "tests" / "replay"))
-    if (e.path().extension() == ".script") out.push_back(e.path());
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Scripts, ModelReplay, ::testing::ValuesIn(replayScripts()),
-                         [](const ::testing::TestParamInfo<fs::path>& info) {
-                           std::string n = info.param.stem().string();
-                           std::replace_if(
-                               n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                               '_');
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scripts, ModelReplay, ::testing::ValuesIn(replay_table::scripts()), replay_table::testName);
 
 }  // namespace
