@@ -238,14 +238,21 @@ echo "welcome CPU: $pct % (by /proc/PID/stat), $pct_ns % (by schedstat); VmRSS $
 verdict "CPU, welcome window only ($CPU_SECONDS s)" "$pct %" "<= 0.2 %" "$(le "$pct" 0.2 && echo 1 || echo 0)"
 stop "$pid"
 
+# board_running SCALE: starts the game at SCALE (setting pid), shows the board
+# and starts a new hunt on it with "Znovu".
+board_running() {
+  local s=$1
+  PSOHONBA_SCALE=$s "$GAME" >"$WORK/game.log" 2>&1 &
+  pid=$!
+  PIDS+=("$pid")
+  "$PROBE" wait "$WELCOME" 10000 >/dev/null
+  "$PROBE" click "$WELCOME" $((264 * s)) $((148 * s)) # "DO TOHO!"
+  "$PROBE" wait "$BOARD" 10000 >/dev/null
+  "$PROBE" click "$BOARD" $((60 * s)) $((316 * s)) # "Znovu"
+}
+
 echo "-- the game, board shown, \"Znovu\" every 10 s: memory after 10 s, CPU over $CPU_SECONDS s"
-"$GAME" >"$WORK/game.log" 2>&1 &
-pid=$!
-PIDS+=("$pid")
-"$PROBE" wait "$WELCOME" 10000 >/dev/null
-"$PROBE" click "$WELCOME" 264 148 # "DO TOHO!"
-"$PROBE" wait "$BOARD" 10000 >/dev/null
-"$PROBE" click "$BOARD" 60 316 # "Znovu"
+board_running 1
 sleep 10
 alive "$pid" "the game"
 rss=$(rss_kb "$pid")
@@ -305,13 +312,7 @@ verdict "start-up to viewable, scale 2 / scale 1" "${ratio}x ($s2_ms / $s1_ms ms
   "$(le "$ratio" 1.15 && echo 1 || echo 0)"
 
 echo "-- scale 2: memory with the board shown"
-PSOHONBA_SCALE=2 "$GAME" >"$WORK/game.log" 2>&1 &
-pid=$!
-PIDS+=("$pid")
-"$PROBE" wait "$WELCOME" 10000 >/dev/null
-"$PROBE" click "$WELCOME" $((264 * 2)) $((148 * 2)) # "DO TOHO!"
-"$PROBE" wait "$BOARD" 10000 >/dev/null
-"$PROBE" click "$BOARD" $((60 * 2)) $((316 * 2)) # "Znovu"
+board_running 2
 sleep 10
 alive "$pid" "the game at scale 2"
 rss=$(rss_kb "$pid")
