@@ -564,7 +564,7 @@ void SdlHost::windowEvent(ui::Application& app, const SDL_WindowEvent& e) {
       app.windowStateChanged(form, ui::WindowState::Normal);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      if (form.Visible) app.activate(&form);
+      app.activate(&form);
       break;
     case SDL_WINDOWEVENT_LEAVE:
       app.mouseLeave(form);

@@ -203,6 +203,19 @@ TEST_F(InputFixture, FocusReturnsToTheLastFocusedButtonOnReactivation) {
   EXPECT_EQ(form->focused(), b1);
 }
 
+TEST_F(InputFixture, AHiddenWindowIsNeverActivated) {
+  ui::Form* other = nullptr;
+  app.CreateForm(other);
+  other->Visible = true;
+  other->Visible = false;
+  EXPECT_EQ(app.activeForm(), form);
+  // The window system's late report about the window just hidden.
+  app.activate(other);
+  EXPECT_EQ(app.activeForm(), form);
+  app.activate(nullptr);
+  EXPECT_EQ(app.activeForm(), nullptr);
+}
+
 TEST_F(InputFixture, HiddenWindowTakesNoPress) {
   form->Visible = false;
   app.mouseDown(*form, 10, 5);

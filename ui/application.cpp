@@ -107,7 +107,9 @@ void Application::closeRequest(Form& f) {
 }
 
 void Application::activate(Form* f) {
-  if (f == active_) return;
+  // A window system may still report the activation of a window that the
+  // program has just hidden: a hidden form is never the active one.
+  if (f == active_ || (f && !f->Visible)) return;
   Form* old = active_;
   active_ = f;
   if (old) old->activationLost();

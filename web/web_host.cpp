@@ -284,9 +284,7 @@ EMSCRIPTEN_KEEPALIVE void psohonba_close(int id) {
 // id 0: none of the program's windows is active.
 EMSCRIPTEN_KEEPALIVE void psohonba_activate(int id) {
   if (web::WebHost* h = web::WebHost::instance())
-    h->event(id, [&](ui::Application& app, ui::Form* f) {
-      if (!f || f->Visible) app.activate(f);
-    });
+    h->event(id, [](ui::Application& app, ui::Form* f) { app.activate(f); });
 }
 
 EMSCRIPTEN_KEEPALIVE void psohonba_moved(int id, int left, int top) {
