@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -19,7 +20,7 @@
 #include "game/Unit1.h"
 #include "game/Unit2.h"
 #include "game/program.h"
-#include "host/pixels.h"
+#include "hosts/common/pixels.h"
 #include "ui/headless.h"
 
 namespace {
@@ -60,8 +61,7 @@ struct Game {
   SurfaceHost host;
   ui::Application app{host};
   Game() {
-    app.setNow(0);
-    CreateForms(app);
+    if (!StartProgram(app, 0)) std::abort();
     app.start();
     Form2->Visible = true;
     app.flush();

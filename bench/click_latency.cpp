@@ -21,7 +21,7 @@
 
 #include "game/Unit2.h"
 #include "game/program.h"
-#include "host/sdl_host.h"
+#include "hosts/x11/sdl_host.h"
 
 // After the game's headers: Xlib's Button1 ... Button5 are macros.
 #include <X11/Xlib.h>
@@ -98,8 +98,7 @@ int main(int argc, char** argv) {
   try {
     TimedHost host;
     ui::Application app(host);
-    app.setNow(host::SdlHost::clockNow());
-    CreateForms(app);
+    if (!StartProgram(app, host::SdlHost::clockNow())) return 1;
     // Lane 3 stands still: its mover and the timers that would restart it
     // are off.
     Form2->Timer3->Enabled = false;

@@ -25,7 +25,7 @@
 #include "game/Unit1.h"
 #include "game/Unit2.h"
 #include "game/program.h"
-#include "host/sdl_host.h"
+#include "hosts/x11/sdl_host.h"
 
 namespace {
 
@@ -74,8 +74,7 @@ int main(int argc, char** argv) {
   try {
     host::SdlHost host;
     ui::Application app(host);
-    app.setNow(host::SdlHost::clockNow());
-    CreateForms(app);
+    if (!StartProgram(app, host::SdlHost::clockNow())) return 1;
     auto* probe = new ui::Timer(Form2, true, static_cast<int>(kInterval / 1000));
     const std::int64_t first = probe->schedule().due;
     const std::int64_t end = first + static_cast<std::int64_t>(seconds * 1e6);

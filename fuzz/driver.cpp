@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 #include "game/Unit1.h"
 #include "game/Unit2.h"
@@ -51,8 +52,7 @@ struct Session::Watch {
 };
 
 Session::Session() : app_(std::make_unique<ui::Application>(host_)), watch_(std::make_unique<Watch>()) {
-  app_->setNow(0);
-  CreateForms(*app_);
+  if (!StartProgram(*app_, 0)) throw std::runtime_error(host_.errors.back());
   TForm2& b = *Form2;
   watch_->sticky = {b.Image4, b.Image13, b.Image17, b.Image20, b.Image5,  b.Image6,
                     b.Image7, b.Image8,  b.Image9,  b.Image10, b.Image11, b.Image21};

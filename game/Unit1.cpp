@@ -2,7 +2,7 @@
 
 #include "game/Unit2.h"
 #include "game/Unit6.h"
-#include "game/pictures.h"
+#include "game/builtin_pictures.h"
 
 TForm1* Form1 = nullptr;
 

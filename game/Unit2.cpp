@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/pictures.h"
+#include "game/builtin_pictures.h"
 
 std::int32_t Catches = 0;
 std::int32_t LostChances = 0;

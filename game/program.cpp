@@ -1,10 +1,12 @@
 #include "game/program.h"
 
+#include <exception>
+
 #include "game/Unit1.h"
 #include "game/Unit2.h"
 #include "game/Unit3.h"
 #include "game/Unit6.h"
-#include "game/pictures.h"
+#include "game/builtin_pictures.h"
 
 void CreateForms(ui::Application& app) {
   app.Initialize();
@@ -13,4 +15,21 @@ void CreateForms(ui::Application& app) {
   app.CreateForm(Form2);
   app.CreateForm(Form6);
   app.CreateForm(Form3);
+}
+
+bool StartProgram(ui::Application& app, std::int64_t now) {
+  app.setNow(now);
+  try {
+    CreateForms(app);
+  } catch (const std::exception& e) {
+    app.host().reportError(e.what());
+    return false;
+  }
+  return true;
+}
+
+int RunProgram(ui::Host& host, std::int64_t now) {
+  ui::Application app(host);
+  if (!StartProgram(app, now)) return 1;
+  return app.Run();
 }

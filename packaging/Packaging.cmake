@@ -20,11 +20,8 @@ find_program(GZIP_EXECUTABLE gzip REQUIRED)
 
 # --- The icon: the game's own picture, converted to PNG at build time -------
 # White around the head becomes transparent; the larger sizes enlarge each
-# pixel into a square block, as pixel art is best enlarged. libpng writes the
-# PNG files (a build-time need only: the game itself reads no PNG).
-find_package(PNG REQUIRED)
-add_executable(psohonba-bmp2png ${PACKAGING_SRC}/bmp2png.cpp)
-target_link_libraries(psohonba-bmp2png PRIVATE PNG::PNG)
+# pixel into a square block, as pixel art is best enlarged (psohonba-bmp2png,
+# tools/build).
 set(PSOHONBA_ICON_FILES)
 foreach(scale IN ITEMS 1 2 4)
   math(EXPR size "32 * ${scale}")

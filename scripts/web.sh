@@ -24,15 +24,15 @@ build() {
   cmake -S . -B "$out/tools" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$out/tools" -j"$jobs" --target psohonba-fontgen psohonba-embed psohonba-bmp2png
   # Its own HTML output step is broken in this emscripten: it makes the
-  # script and the WebAssembly, and the page is ours (web/index.html).
+  # script and the WebAssembly, and the page is ours (hosts/web/index.html).
   emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=MinSizeRel -DPSOHONBA_NATIVE_TOOLS="$out/tools" >/dev/null
   cmake --build "$out/wasm" -j"$jobs"
 
   local site=$out/site
   mkdir -p "$site"
-  cp web/index.html "$out/wasm/web/psohonba.js" "$out/wasm/web/psohonba.wasm" "$site/"
+  cp hosts/web/index.html "$out/wasm/hosts/web/psohonba.js" "$out/wasm/hosts/web/psohonba.wasm" "$site/"
   "$out/tools/psohonba-bmp2png" --transparent-white pictures/icon.bmp "$site/psohonba.png"
-  python3 web/inline.py web/index.html "$site/psohonba.js" "$site/psohonba.wasm" "$site/psohonba.png" \
+  python3 hosts/web/inline.py hosts/web/index.html "$site/psohonba.js" "$site/psohonba.wasm" "$site/psohonba.png" \
     "$out/psohonba.html"
   echo "Site: $site/   Single file: $out/psohonba.html"
 }
@@ -45,7 +45,7 @@ case "${1:-build}" in
     port=${2:-8080}
     build
     echo "Serving the game at http://127.0.0.1:$port/ (Ctrl+C ends)"
-    exec python3 web/serve.py "$out/site" "$port"
+    exec python3 hosts/web/serve.py "$out/site" "$port"
     ;;
   bench)
     build

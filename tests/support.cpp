@@ -1,12 +1,13 @@
 #include "support.h"
 
+#include <stdexcept>
+
 #include "game/program.h"
 
 namespace testing_support {
 
 Program::Program() {
-  app.setNow(0);
-  CreateForms(app);
+  if (!StartProgram(app, 0)) throw std::runtime_error(host.errors.back());
   app.start();
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/pictures.h"
+#include "game/builtin_pictures.h"
 #include "support.h"
 #include "ui/headless.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/pixels.h"
-#include "host/scale.h"
+#include "hosts/common/pixels.h"
+#include "hosts/common/scale.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "pictures.h"
+#include "drawings.h"
 
 #ifndef PSOHONBA_SOURCE_DIR
 #error "PSOHONBA_SOURCE_DIR must name the source tree, whose pictures/ folder holds the committed BMP files"

@@ -1,0 +1,74 @@
+#include "hosts/common/scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace host {
+
+namespace {
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+}  // namespace
+
+std::optional<int> parseWhole(std::string_view text, int min, int max) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int v = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  if (v < min || v > max) return std::nullopt;
+  return v;
+}
+
+std::optional<double> xftDpi(std::string_view resources) {
+  // One resource a line, "name:\tvalue"; the last line that names it wins,
+  // as in the resource database itself.
+  std::optional<double> dpi;
+  while (!resources.empty()) {
+    const std::size_t end = resources.find('\n');
+    std::string_view line = resources.substr(0, end);
+    resources = end == std::string_view::npos ? std::string_view() : resources.substr(end + 1);
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || trim(line.substr(0, colon)) != "Xft.dpi") continue;
+    const std::string value(trim(line.substr(colon + 1)));
+    char* stop = nullptr;
+    const double v = std::strtod(value.c_str(), &stop);
+    if (value.empty() || *stop != '\0' || !std::isfinite(v) || v <= 0) continue;
+    dpi = v;
+  }
+  return dpi;
+}
+
+int scaleForDpi(double dpi) {
+  const double nearest = std::floor(dpi / 96.0 + 0.5);
+  return static_cast<int>(std::clamp(nearest, 1.0, static_cast<double>(kMaxScale)));
+}
+
+ScaleChoice chooseScale(const char* scaleSetting, const char* resources, const char* gdkScale) {
+  ScaleChoice choice;
+  if (scaleSetting && *scaleSetting) {
+    if (const auto v = parseWhole(scaleSetting, 1, kMaxScale)) {
+      choice.scale = *v;
+      return choice;
+    }
+    choice.warning = "PSOHONBA_SCALE must be a whole number from 1 to " + std::to_string(kMaxScale);
+  }
+  if (resources) {
+    if (const auto dpi = xftDpi(resources)) {
+      choice.scale = scaleForDpi(*dpi);
+      return choice;
+    }
+  }
+  if (gdkScale) {
+    if (const auto v = parseWhole(gdkScale, 1, kMaxScale)) choice.scale = *v;
+  }
+  return choice;
+}
+
+}  // namespace host

@@ -1,0 +1,616 @@
+// The page's desktop, the window system of the web edition: a plain backdrop
+// and on it a window for each form of the game, drawn in the style of a
+// classic desktop (title bar with the icon, the caption and the title-bar
+// boxes the form allows; a sizeable border), its client area a canvas that
+// shows exactly the layer's pixels. Pointer, key and window events go to the
+// program through its exported entry points (hosts/web/web_host.cpp); the program
+// calls the functions below through its host. Only the page knows the
+// canvas scale (the integer nearest to devicePixelRatio): the layer works in
+// CSS pixels of the backdrop.
+//
+// This file is built into psohonba.js (--pre-js), so it shares the module's
+// scope: Module, HEAPU8 and HEAPU32 are the module's own.
+var Desktop = (function () {
+  'use strict';
+
+  // Frame and title bar around a client area: must match WebHost::kFrame.
+  const FRAME = { left: 4, top: 23, right: 4, bottom: 4 };
+  const BORDER = 4;
+  const BI_SYSTEM_MENU = 1, BI_MINIMIZE = 2, BI_MAXIMIZE = 4;
+  const NORMAL = 0, MINIMIZED = 1, MAXIMIZED = 2;
+  const CURSORS = ['default', 'default', 'crosshair', 'pointer'];  // ui::Pointer
+  const KEYS = { Tab: 0, ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, ' ': 5, Enter: 6 };
+  const MIN_OUTER_WIDTH = 120, MIN_CLIENT_HEIGHT = 1;
+  const GLYPHS = {
+    close: '<path d="M0 0h2v1h1v1h2v-1h1v-1h2v1h-1v1h-1v1h-1v1h1v1h1v1h1v1h-2v-1h-1v-1h-2v1h-1v1h-2v-1h1v-1h1v-1h1v-1h-1v-1h-1v-1h-1z"/>',
+    minimize: '<path d="M1 6h6v2h-6z"/>',
+    maximize: '<path d="M0 0h9v2h-8v5h7v-5h1v7h-9z"/>',
+    restore: '<path d="M2 0h6v5h-1v-3h-5zM0 3h6v5h-6zM1 5v2h4v-2z"/>',
+  };
+
+  const query = new URLSearchParams(location.search);
+  const wins = new Map();  // id -> window
+  let desktop = null, tray = null, iconUrl = null, active = null, zTop = 1;
+  let cursor = 'default';
+  let firstFrameSeen = false;
+  const errors = [];  // messages waiting for the message box
+  let box = null;  // the message box shown, or null
+  let endedPanel = null;
+
+  function call(name, ...args) {
+    const f = Module['_psohonba_' + name];
+    if (f) f(...args);
+  }
+
+  function scale() {
+    return Math.max(1, Math.round(window.devicePixelRatio || 1));
+  }
+
+  function el(tag, cls, parent) {
+    const e = document.createElement(tag);
+    if (cls) e.className = cls;
+    if (parent) parent.appendChild(e);
+    return e;
+  }
+
+  function glyph(name) {
+    return '<svg width="9" height="9" viewBox="0 0 9 9" aria-hidden="true">' + GLYPHS[name] + '</svg>';
+  }
+
+  function backdrop() {
+    if (!desktop) {
+      desktop = document.getElementById('desktop') || el('div', '', document.body);
+      desktop.id = 'desktop';
+      tray = el('div', 'tray', desktop);
+      desktop.addEventListener('pointerdown', (e) => {
+        // A press on the bare backdrop leaves no window of ours active.
+        if (e.target === desktop) setActive(null, true);
+      });
+    }
+    return desktop;
+  }
+
+  // --- Activation and stacking --------------------------------------------
+
+  // The page decides which window is active, as a window manager would, and
+  // tells the program: at once for the player's own presses, after the
+  // program's current call when the program itself showed or hid a window.
+  function setActive(win, now) {
+    if (win && win.state === MINIMIZED) win = null;
+    if (win) win.el.style.zIndex = String(++zTop);
+    if (win === active) return;
+    if (active) active.el.classList.remove('active');
+    active = win;
+    if (win) win.el.classList.add('active');
+    const id = win ? win.id : 0;
+    if (now) call('activate', id);
+    else queueMicrotask(() => { if (active && active.id === id || !active && id === 0) call('activate', id); });
+  }
+
+  function topmost() {
+    let best = null;
+    for (const w of wins.values())
+      if (w.shown && w.state !== MINIMIZED && (!best || +w.el.style.zIndex > +best.el.style.zIndex)) best = w;
+    return best;
+  }
+
+  // --- Windows -------------------------------------------------------------
+
+  function create(id, caption, sizeable, icons) {
+    if (!wins.size) performance.mark('psohonba-first-window');
+    const root = el('div', 'window form', backdrop());
+    root.setAttribute('role', 'dialog');
+    root.setAttribute('aria-label', caption);
+    root.hidden = true;
+    const bar = el('div', 'titlebar', root);
+    const icon = el('img', 'icon', bar);
+    icon.alt = '';
+    if (iconUrl) icon.src = iconUrl;
+    const title = el('span', 'caption', bar);
+    title.textContent = caption;
+    const client = el('div', 'client', root);
+    const canvas = el('canvas', '', client);
+    canvas.style.cursor = cursor;
+    const win = {
+      id, el: root, bar, icon, title, client, canvas, ctx: canvas.getContext('2d', { alpha: false }),
+      off: null, ctx1: null, sizeable: !!sizeable, shown: false, state: NORMAL,
+      left: 0, top: 0, width: 0, height: 0,  // outer corner, client size (normal state)
+      w: 0, h: 0, scale: 0,  // the canvas: pixels of the layer, and the scale
+      restore: null, trayButton: null,
+    };
+    const boxes = el('span', 'boxes', bar);
+    // Without the system menu there are no minimise and maximise boxes either.
+    if (icons & BI_SYSTEM_MENU) {
+      if (icons & (BI_MINIMIZE | BI_MAXIMIZE)) {
+        titleBox(win, boxes, 'minimize', 'Minimalizovat', icons & BI_MINIMIZE, () => minimize(win));
+        win.maxBox = titleBox(win, boxes, 'maximize', 'Maximalizovat', icons & BI_MAXIMIZE,
+                              () => (win.state === MAXIMIZED ? restore(win) : maximize(win)));
+      }
+      titleBox(win, boxes, 'close', 'Zavřít', true, () => call('close', win.id));
+    }
+    wins.set(id, win);
+    wireWindow(win);
+    wireCanvas(win);
+  }
+
+  function titleBox(win, parent, kind, label, enabled, action) {
+    const b = el('span', 'box ' + kind, parent);
+    b.setAttribute('role', 'button');
+    b.setAttribute('aria-label', label);
+    b.innerHTML = glyph(kind);
+    if (!enabled) {
+      b.classList.add('disabled');
+      return b;
+    }
+    b.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0 || box) return;
+      e.stopPropagation();
+      setActive(win, true);
+      b.setPointerCapture(e.pointerId);
+      b.classList.add('pressed');
+    });
+    b.addEventListener('pointerup', (e) => {
+      if (!b.classList.contains('pressed')) return;
+      b.classList.remove('pressed');
+      const r = b.getBoundingClientRect();
+      if (e.clientX >= r.left && e.clientX < r.right && e.clientY >= r.top && e.clientY < r.bottom) action();
+    });
+    b.addEventListener('pointercancel', () => b.classList.remove('pressed'));
+    return b;
+  }
+
+  // Places the window element for its state: the outer corner and client
+  // size given (normal), the whole backdrop (maximised), or the tray.
+  function layout(win) {
+    const s = win.el.style;
+    if (win.state === MAXIMIZED) {
+      const d = backdrop();
+      s.left = '0px';
+      s.top = '0px';
+      setClientSize(win, d.clientWidth - FRAME.left - FRAME.right, d.clientHeight - FRAME.top - FRAME.bottom);
+    } else {
+      s.left = win.left + 'px';
+      s.top = win.top + 'px';
+      setClientSize(win, win.width, win.height);
+    }
+    win.el.hidden = !win.shown || win.state === MINIMIZED;
+    if (win.maxBox) {
+      win.maxBox.innerHTML = glyph(win.state === MAXIMIZED ? 'restore' : 'maximize');
+      win.maxBox.setAttribute('aria-label', win.state === MAXIMIZED ? 'Obnovit' : 'Maximalizovat');
+    }
+    updateTray(win);
+  }
+
+  function setClientSize(win, w, h) {
+    win.el.style.width = w + FRAME.left + FRAME.right + 'px';
+    win.el.style.height = h + FRAME.top + FRAME.bottom + 'px';
+    win.client.style.width = w + 'px';
+    win.client.style.height = h + 'px';
+    win.clientW = w;
+    win.clientH = h;
+  }
+
+  function show(id, left, top, width, height, state) {
+    const win = wins.get(id);
+    if (!win) return;
+    win.shown = true;
+    win.left = left;
+    win.top = top;
+    win.width = width;
+    win.height = height;
+    win.state = state;
+    layout(win);
+    // A maximised window takes the backdrop's size: the program hears of it
+    // once its own call is over.
+    if (state === MAXIMIZED) queueMicrotask(() => reportClientSize(win));
+    setActive(state === MINIMIZED ? topmost() : win, false);
+  }
+
+  function hide(id) {
+    const win = wins.get(id);
+    if (!win) return;
+    win.shown = false;
+    layout(win);
+    if (active === win) setActive(topmost(), false);
+  }
+
+  function caption(id, text) {
+    const win = wins.get(id);
+    if (!win) return;
+    win.el.setAttribute('aria-label', text);
+    win.title.textContent = text;
+    if (win.trayButton) win.trayButton.lastChild.textContent = text;
+  }
+
+  function bounds(id, left, top, width, height) {
+    const win = wins.get(id);
+    if (!win) return;
+    win.left = left;
+    win.top = top;
+    if (win.state !== MAXIMIZED) {
+      win.width = width;
+      win.height = height;
+    }
+    layout(win);
+  }
+
+  function reportClientSize(win) {
+    call('resized', win.id, win.clientW, win.clientH);
+  }
+
+  function minimize(win) {
+    win.state = MINIMIZED;
+    layout(win);
+    call('state', win.id, MINIMIZED);
+    if (active === win || !active) setActive(topmost(), true);
+  }
+
+  function maximize(win) {
+    win.state = MAXIMIZED;
+    layout(win);
+    call('state', win.id, MAXIMIZED);
+    reportClientSize(win);
+  }
+
+  function restore(win) {
+    const was = win.state;
+    win.state = was === MINIMIZED && win.restore === MAXIMIZED ? MAXIMIZED : NORMAL;
+    layout(win);
+    call('state', win.id, win.state);
+    if (was === MAXIMIZED || win.state === MAXIMIZED) reportClientSize(win);
+    setActive(win, true);
+  }
+
+  // Minimised windows wait in a row at the bottom of the backdrop.
+  function updateTray(win) {
+    const want = win.shown && win.state === MINIMIZED;
+    if (want && !win.trayButton) {
+      const b = el('div', 'minimized', tray);
+      b.setAttribute('role', 'button');
+      const img = el('img', 'icon', b);
+      img.alt = '';
+      if (iconUrl) img.src = iconUrl;
+      el('span', 'caption', b).textContent = win.title.textContent;
+      b.addEventListener('click', () => restore(win));
+      win.trayButton = b;
+    } else if (!want && win.trayButton) {
+      win.trayButton.remove();
+      win.trayButton = null;
+    }
+    if (win.state !== MINIMIZED) win.restore = win.state;
+  }
+
+  // --- Moving and resizing -------------------------------------------------
+
+  function edgeAt(win, e) {
+    if (!win.sizeable || win.state !== NORMAL) return '';
+    const r = win.el.getBoundingClientRect();
+    const x = e.clientX - r.left, y = e.clientY - r.top, corner = 16;
+    let v = '', h = '';
+    if (y < BORDER || (y < corner && (x < BORDER || x >= r.width - BORDER))) v = 'n';
+    else if (y >= r.height - BORDER || (y >= r.height - corner && (x < BORDER || x >= r.width - BORDER))) v = 's';
+    if (x < BORDER || (x < corner && (y < BORDER || y >= r.height - BORDER))) h = 'w';
+    else if (x >= r.width - BORDER || (x >= r.width - corner && (y < BORDER || y >= r.height - BORDER))) h = 'e';
+    return v + h;
+  }
+
+  function wireWindow(win) {
+    let drag = null;
+    win.el.addEventListener('pointermove', (e) => {
+      if (drag) return;
+      const edge = e.target === win.el ? edgeAt(win, e) : '';
+      win.el.style.cursor = edge ? edge + '-resize' : '';
+    });
+    win.el.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0 || box) return;
+      setActive(win, true);
+      const onBar = win.bar.contains(e.target);
+      const edge = e.target === win.el ? edgeAt(win, e) : '';
+      if (!(onBar && win.state === NORMAL) && !edge) return;
+      e.preventDefault();
+      win.el.setPointerCapture(e.pointerId);
+      drag = { edge, x: e.clientX, y: e.clientY, left: win.left, top: win.top, w: win.width, h: win.height };
+    });
+    win.el.addEventListener('pointermove', (e) => {
+      if (!drag) return;
+      const dx = Math.round(e.clientX - drag.x), dy = Math.round(e.clientY - drag.y);
+      if (!drag.edge) {
+        // The title bar stays within reach: its top edge below the page's.
+        move(win, drag.left + dx, Math.max(0, drag.top + dy));
+        return;
+      }
+      // (No destructuring here: emscripten's JavaScript optimizer drops it.)
+      let left = drag.left, top = drag.top, w = drag.w, h = drag.h;
+      const minW = MIN_OUTER_WIDTH - FRAME.left - FRAME.right;
+      if (drag.edge.includes('e')) w = Math.max(minW, w + dx);
+      if (drag.edge.includes('s')) h = Math.max(MIN_CLIENT_HEIGHT, h + dy);
+      if (drag.edge.includes('w')) {
+        w = Math.max(minW, w - dx);
+        left = drag.left + drag.w - w;
+      }
+      if (drag.edge.includes('n')) {
+        h = Math.max(MIN_CLIENT_HEIGHT, h - dy);
+        top = drag.top + drag.h - h;
+      }
+      if (left !== win.left || top !== win.top) move(win, left, top);
+      if (w !== win.width || h !== win.height) {
+        win.width = w;
+        win.height = h;
+        layout(win);
+        reportClientSize(win);
+      }
+    });
+    const end = () => { drag = null; };
+    win.el.addEventListener('pointerup', end);
+    win.el.addEventListener('pointercancel', end);
+    // A double click on the title bar maximises and restores, where allowed.
+    win.bar.addEventListener('dblclick', (e) => {
+      if (win.maxBox && !win.maxBox.classList.contains('disabled') && !e.target.closest('.box'))
+        win.state === MAXIMIZED ? restore(win) : maximize(win);
+    });
+  }
+
+  function move(win, left, top) {
+    win.left = left;
+    win.top = top;
+    win.el.style.left = left + 'px';
+    win.el.style.top = top + 'px';
+    call('moved', win.id, left, top);
+  }
+
+  // --- The client area: pointer input and pixels ---------------------------
+
+  function clientPos(win, e) {
+    const r = win.canvas.getBoundingClientRect();
+    const sx = r.width ? win.w / r.width : 1, sy = r.height ? win.h / r.height : 1;
+    return [Math.floor((e.clientX - r.left) * sx), Math.floor((e.clientY - r.top) * sy)];
+  }
+
+  function wireCanvas(win) {
+    const c = win.canvas;
+    let pressed = false;
+    c.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0 || box) return;
+      e.preventDefault();
+      e.stopPropagation();
+      setActive(win, true);
+      // The pointer stays with this window until the release, wherever it is.
+      c.setPointerCapture(e.pointerId);
+      pressed = true;
+      call('mouse', win.id, 0, ...clientPos(win, e));
+    });
+    c.addEventListener('pointermove', (e) => call('mouse', win.id, 2, ...clientPos(win, e)));
+    c.addEventListener('pointerup', (e) => {
+      if (e.button !== 0 || !pressed) return;
+      pressed = false;
+      call('mouse', win.id, 1, ...clientPos(win, e));
+    });
+    c.addEventListener('pointercancel', (e) => {
+      if (!pressed) return;
+      pressed = false;
+      call('mouse', win.id, 1, ...clientPos(win, e));
+    });
+    c.addEventListener('pointerleave', () => call('mouse', win.id, 3, 0, 0));
+    c.addEventListener('contextmenu', (e) => e.preventDefault());
+  }
+
+  // Sizes the canvas for `w` x `h` pixels of the layer at the page's scale.
+  // A new size clears it: the program repaints all of it after a resize.
+  function fitCanvas(win, w, h) {
+    const s = scale();
+    if (win.w === w && win.h === h && win.scale === s) return;
+    const keep = win.w === w && win.h === h ? pixels1x(win) : null;
+    win.w = w;
+    win.h = h;
+    win.scale = s;
+    win.canvas.width = w * s;
+    win.canvas.height = h * s;
+    win.canvas.style.width = w + 'px';
+    win.canvas.style.height = h + 'px';
+    win.ctx.imageSmoothingEnabled = false;
+    if (s > 1) {
+      if (!win.off) win.off = document.createElement('canvas');
+      win.off.width = w;
+      win.off.height = h;
+      win.ctx1 = win.off.getContext('2d', { alpha: false });
+    } else {
+      win.off = win.ctx1 = null;
+    }
+    if (keep) draw(win, keep, 0, 0);
+  }
+
+  // The layer's pixels of the whole client area, as last drawn.
+  function pixels1x(win) {
+    if (!win.w || !win.h) return null;
+    return (win.ctx1 || win.ctx).getImageData(0, 0, win.w, win.h);
+  }
+
+  function draw(win, img, x, y) {
+    const s = win.scale;
+    if (s === 1) {
+      win.ctx.putImageData(img, x, y);
+      return;
+    }
+    // Enlarged pixel for pixel: each pixel of the layer an s x s block.
+    win.ctx1.putImageData(img, x, y);
+    win.ctx.drawImage(win.off, x, y, img.width, img.height, x * s, y * s, img.width * s, img.height * s);
+  }
+
+  function present(id, w, h, ptr, count) {
+    const win = wins.get(id);
+    if (!win) return;
+    fitCanvas(win, w, h);
+    let p = ptr >> 2;
+    for (let i = 0; i < count; i++) {
+      const x = HEAPU32[p], y = HEAPU32[p + 1], rw = HEAPU32[p + 2], rh = HEAPU32[p + 3];
+      p += 4;
+      draw(win, new ImageData(new Uint8ClampedArray(HEAPU8.buffer, p * 4, rw * rh * 4), rw, rh), x, y);
+      p += rw * rh;
+    }
+    if (!firstFrameSeen) {
+      firstFrameSeen = true;
+      performance.mark('psohonba-first-present');
+      // The frame that shows the first pixels of the program.
+      requestAnimationFrame(() => {
+        Desktop.firstFrameAt = performance.now();
+        performance.mark('psohonba-first-frame');
+      });
+    }
+  }
+
+  // A zoom changes devicePixelRatio: every canvas takes the new scale.
+  function watchScale() {
+    const mq = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    mq.addEventListener('change', () => {
+      for (const win of wins.values()) fitCanvas(win, win.w, win.h);
+      watchScale();
+    }, { once: true });
+  }
+
+  function pointer(shape) {
+    cursor = CURSORS[shape] || 'default';
+    for (const win of wins.values()) win.canvas.style.cursor = cursor;
+  }
+
+  // The application icon, for the title bars and as the page's icon. Making
+  // its picture takes a while, so it waits until the first frame is out.
+  function icon(ptr, w, h) {
+    const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.slice(ptr, ptr + w * h * 4).buffer), w, h);
+    requestAnimationFrame(() => setTimeout(() => {
+      const c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      c.getContext('2d').putImageData(pixels, 0, 0);
+      iconUrl = c.toDataURL('image/png');
+      for (const img of document.querySelectorAll('#desktop img.icon')) img.src = iconUrl;
+      let link = document.querySelector('link[rel="icon"]');
+      if (!link) {
+        link = el('link', '', document.head);
+        link.rel = 'icon';
+      }
+      link.href = iconUrl;
+    }, 0));
+  }
+
+  function removeAll() {
+    for (const win of wins.values()) {
+      win.el.remove();
+      if (win.trayButton) win.trayButton.remove();
+    }
+    wins.clear();
+    active = null;
+  }
+
+  // --- Keys: to the active window -------------------------------------------
+
+  function onKey(e, down) {
+    if (box) {
+      // The message box is modal: it takes every key, and OK is its only button.
+      if (down && (e.key === 'Enter' || e.key === ' ' || e.key === 'Escape')) closeBox();
+      e.preventDefault();
+      return;
+    }
+    if (!active || endedPanel) return;
+    const code = KEYS[e.key];
+    if (code === undefined) {
+      call('key', active.id, down ? 1 : 0, 7, e.shiftKey ? 1 : 0);
+      return;
+    }
+    // Tab, the arrows, Space and Enter act in the game, not on the page.
+    e.preventDefault();
+    call('key', active.id, down ? 1 : 0, code, e.shiftKey ? 1 : 0);
+  }
+
+  // --- The message box and the end --------------------------------------------
+
+  function error(message) {
+    errors.push(message);
+    if (!box) nextBox();
+  }
+
+  function nextBox() {
+    const message = errors.shift();
+    const shade = el('div', 'shade', document.body);
+    const dlg = el('div', 'window active messagebox', shade);
+    dlg.setAttribute('role', 'alertdialog');
+    dlg.setAttribute('aria-modal', 'true');
+    dlg.setAttribute('aria-label', 'Psohonba');
+    const bar = el('div', 'titlebar', dlg);
+    el('span', 'caption', bar).textContent = 'Psohonba';
+    const body = el('div', 'body', dlg);
+    el('div', 'stop', body).setAttribute('aria-hidden', 'true');
+    el('p', 'message', body).textContent = message;
+    const ok = el('button', 'button', dlg);
+    ok.textContent = 'OK';
+    ok.addEventListener('click', closeBox);
+    box = shade;
+    ok.focus();
+  }
+
+  function closeBox() {
+    if (!box) return;
+    box.remove();
+    box = null;
+    if (errors.length) nextBox();
+    else if (endedPanel) endedPanel.querySelector('button').focus();
+  }
+
+  function ended() {
+    removeAll();
+    pointer(0);
+    const panel = el('div', 'window active ended', backdrop());
+    panel.setAttribute('role', 'dialog');
+    panel.setAttribute('aria-label', 'Psohonba');
+    const bar = el('div', 'titlebar', panel);
+    el('span', 'caption', bar).textContent = 'Psohonba';
+    el('p', 'message', panel).textContent = 'Hra skončila.';
+    const again = el('button', 'button', panel);
+    again.textContent = 'Hrát znovu';
+    again.addEventListener('click', () => {
+      panel.remove();
+      endedPanel = null;
+      call('start');
+    });
+    endedPanel = panel;
+    if (!box) again.focus();
+  }
+
+  // --- Start -------------------------------------------------------------------
+
+  performance.mark('psohonba-script');
+  backdrop();
+  watchScale();
+  // A maximised window follows the size of the page.
+  window.addEventListener('resize', () => {
+    for (const win of wins.values())
+      if (win.shown && win.state === MAXIMIZED) {
+        layout(win);
+        reportClientSize(win);
+      }
+  });
+  document.addEventListener('keydown', (e) => onKey(e, true));
+  document.addEventListener('keyup', (e) => onKey(e, false));
+  // A tab that the browser throttled or froze goes on at once when it shows
+  // again: one tick, then the rhythm, as the layer's rule for late ticks says.
+  document.addEventListener('visibilitychange', () => { if (!document.hidden) call('wake'); });
+  Module['onAbort'] = (what) => error(String(what));
+
+  const virtual = query.get('clock') === 'virtual';
+  if (virtual) {
+    // Tests: the time moves only when the test says so.
+    window.psohonbaTest = {
+      advanceTo: (ms) => call('advance_to', ms),
+      setTimerCapacity: (n) => call('set_timer_capacity', n),
+      runningTimers: () => Module['_psohonba_running_timers'](),
+    };
+  }
+
+  return {
+    create, show, hide, caption, bounds, present, pointer, icon, error, removeAll, ended,
+    virtualClock: () => virtual,
+    timerCapacity: () => (query.has('timers') ? parseInt(query.get('timers'), 10) : -1),
+    // Benchmarks: each wake-up of the timeout, as [due, woke] in microseconds.
+    woke: (due, now) => { if (window.psohonbaWakes) window.psohonbaWakes.push([due, now]); },
+    firstFrameAt: null,
+  };
+})();

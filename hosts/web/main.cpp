@@ -1,0 +1,57 @@
+// The web page's entry: creates the four windows and shows the welcome
+// window; the page then calls back (web_host.cpp). When the welcome window
+// closes, the program is taken down and the page says that the game has
+// ended; its button starts the program anew in the same module, as a fresh
+// start of the desktop program would (every window created again, the hunt
+// from its beginning).
+#include <emscripten.h>
+
+#include <exception>
+#include <memory>
+
+#include "game/program.h"
+#include "hosts/web/web_host.h"
+#include "ui/application.h"
+
+// clang-format off
+EM_JS(int, page_virtual_clock, (), { return Desktop.virtualClock() ? 1 : 0; });
+EM_JS(int, page_timer_capacity, (), { return Desktop.timerCapacity(); });
+EM_JS(void, page_ended, (), { Desktop.ended(); });
+// clang-format on
+
+namespace {
+
+// The program outlives main: the page runs it between its callbacks.
+web::WebHost* host = nullptr;
+std::unique_ptr<ui::Application> app;
+
+void end() {
+  // Called at the end of the last pass, outside every handler.
+  app.reset();
+  host->removeWindows();
+  page_ended();
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void psohonba_start() {
+  if (app) return;
+  if (!host) {
+    host = new web::WebHost(page_virtual_clock() != 0);
+    host->onTerminated(end);
+  }
+  app = std::make_unique<ui::Application>(*host);
+  if (const int capacity = page_timer_capacity(); capacity >= 0) app->timers().setCapacity(capacity);
+  if (!StartProgram(*app, host->now())) {
+    // Reported; nothing has been shown, and the program has ended.
+    app.reset();
+    page_ended();
+    return;
+  }
+  app->Run();
+}
+
+int main() {
+  psohonba_start();
+  return 0;
+}

@@ -1,0 +1,88 @@
+// The web page's window system: every form in a window that the page draws
+// on its backdrop (hosts/web/desktop.js), its client area a canvas. Painting hands
+// the changed rectangles of a form's pixels to the page; the page's pointer,
+// key and window events come back through the exported entry points in
+// web_host.cpp; the page's monotonic clock (performance.now()) is passed in,
+// and one timeout is armed for the next due tick.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ui/host.h"
+
+namespace ui {
+class Application;
+}
+
+namespace web {
+
+class WebHost : public ui::Host {
+ public:
+  // The page's classic frame: a 4-pixel sizeable border, and a title bar of
+  // 18 pixels with a 1-pixel gap above the client area (desktop.css).
+  static constexpr ui::FrameExtents kFrame{4, 23, 4, 4};
+
+  // On a virtual clock the time moves only when the page says so (tests).
+  explicit WebHost(bool virtualClock);
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  // The one host of the page, for the entry points.
+  static WebHost* instance() { return instance_; }
+
+  // The page's clock in microseconds (or the virtual one).
+  std::int64_t now() const;
+  // Called once the main window has closed, after the last pass.
+  void onTerminated(std::function<void()> f) { onTerminated_ = std::move(f); }
+  // Drops every window of the page (the program that owned them is gone).
+  void removeWindows();
+
+  void showWindow(ui::Form& form) override;
+  void hideWindow(ui::Form& form) override;
+  void captionChanged(ui::Form& form) override;
+  void boundsChanged(ui::Form& form) override;
+  void present(ui::Form& form, const std::vector<ui::Rect>& rects) override;
+  void setPointer(ui::Pointer shape) override;
+  ui::FrameExtents defaultFrame(const ui::Form&) const override { return kFrame; }
+  void reportError(const std::string& message) override;
+  void runLoop(ui::Application& app) override;
+
+  // --- What the entry points call ---
+  // An event from the page for window `id` (or none): the ticks due come
+  // first, then the event, then the end of the pass.
+  void event(int id, const std::function<void(ui::Application&, ui::Form*)>& deliver);
+  // The armed timeout fired.
+  void wake();
+  // Virtual clock: moves the time to `us`, every tick at its due time.
+  void advanceTo(std::int64_t us);
+  ui::Application* app() const { return app_; }
+
+ private:
+  struct Win {
+    ui::Form* form;
+    int id;
+  };
+  Win* find(const ui::Form& form);
+  Win* find(int id);
+  void endPass();
+  void arm(std::optional<std::int64_t> due);
+  static void timeoutFired(void* self);
+
+  static WebHost* instance_;
+  bool virtualClock_;
+  std::int64_t virtualNow_ = 0;
+  ui::Application* app_ = nullptr;
+  std::vector<Win> windows_;
+  int nextId_ = 1;
+  bool iconSent_ = false;
+  long timeout_ = 0;  // the armed timeout, 0 for none
+  std::optional<std::int64_t> armedFor_;
+  std::vector<std::uint32_t> scratch_;  // rectangles and their pixels, for the page
+  std::function<void()> onTerminated_;
+};
+
+}  // namespace web

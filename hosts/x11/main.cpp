@@ -1,0 +1,26 @@
+// The desktop program's entry: opens the display and runs the program on the
+// SDL2 + X11 host until the welcome window closes. It takes no arguments and
+// reads nothing.
+#include <malloc.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "game/program.h"
+#include "hosts/x11/sdl_host.h"
+
+int main() {
+  // Pixel buffers of large windows come straight from the system and go
+  // back to it when freed; by default the C library would raise this limit
+  // after the first such buffer and keep later ones on its heap, so that a
+  // window made huge for a moment would hold memory for the rest of the run.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  try {
+    host::SdlHost host;
+    return RunProgram(host, host::SdlHost::clockNow());
+  } catch (const std::exception& e) {
+    // No display, or the screen cannot show the game.
+    std::fprintf(stderr, "%s: %s\n", host::programName().c_str(), e.what());
+    return 1;
+  }
+}
