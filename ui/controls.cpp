@@ -294,39 +294,4 @@ void GroupBox::paint(Painter& p) const {
   }
 }
 
-// --- Timer ------------------------------------------------------------------
-
-Timer::Timer(Form* owner, bool enabled, int interval)
-    : Enabled(this, &Timer::setEnabled, false), Interval(this, &Timer::setInterval, interval), app_(owner->app()) {
-  app_.timers().add(*this);
-  try {
-    Enabled = enabled;
-  } catch (...) {
-    app_.timers().remove(*this);
-    throw;
-  }
-  owner->adoptTimer(this);
-}
-
-Timer::~Timer() { app_.timers().remove(*this); }
-
-void Timer::setEnabled(const bool& e) {
-  if (e == Enabled) return;
-  if (e) {
-    app_.timers().start(*this, app_.now());  // throws when the service is full
-  } else {
-    app_.timers().stop(*this);
-  }
-  Enabled.value_ = e;
-}
-
-void Timer::setInterval(const int& ms) {
-  if (ms == Interval) return;
-  Interval.value_ = ms;
-  if (schedule_.running) {
-    app_.timers().stop(*this);
-    app_.timers().start(*this, app_.now());
-  }
-}
-
 }  // namespace ui

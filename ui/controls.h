@@ -1,9 +1,10 @@
 // The elements of a window: the Control base (place, size, visibility,
 // pointer shape, click handler, repainting on change), the Container that
 // elements lie on (a window or a group box), and the element kinds: picture
-// (TImage), text label (TLabel), push button (TButton), group box (TGroupBox)
-// and the invisible timer (TTimer). Each kind keeps its own mouse and key
-// rules; the form only decides which element gets the mouse or the keys.
+// (TImage), text label (TLabel), push button (TButton) and group box
+// (TGroupBox); the invisible timer (TTimer) is in ui/timers.h. Each kind keeps
+// its own mouse and key rules; the form only decides which element gets the
+// mouse or the keys.
 //
 // Naming: what the game uses keeps the names of the desktop class library
 // the game was designed against (Caption, Visible, Left, OnClick, Enabled,
@@ -20,6 +21,7 @@
 #include "ui/bitmap.h"
 #include "ui/font.h"
 #include "ui/geometry.h"
+#include "ui/object.h"
 #include "ui/property.h"
 #include "ui/timers.h"
 
@@ -32,13 +34,6 @@ class Painter;
 
 enum class Pointer { Default, Arrow, Cross, Hand };
 enum class Key { Tab, Left, Right, Up, Down, Space, Enter, Other };
-
-class Object {
- public:
-  virtual ~Object() = default;
-};
-
-using NotifyEvent = std::function<void(Object* Sender)>;
 
 class Control : public Object {
  public:
@@ -221,34 +216,6 @@ class GroupBox : public Control, public Container {
  private:
   void setCaption(const std::string& s);
   void setColor(const ui::Color& c);
-};
-
-// A timer of a window (TTimer). Its ticks come through the event loop, never
-// in the middle of a handler, so handlers need no locking. Handlers chain
-// steps by starting and stopping timers (the pot's two frames, a lane's mover
-// and its returns), which is why enabling a stopped timer counts a fresh
-// interval from that moment while enabling a running one leaves its rhythm
-// alone. The application's timer service keeps the schedule; starting a
-// timer throws ui::Error when the service has no more to give.
-class Timer : public Object {
- public:
-  explicit Timer(Form* owner, bool enabled = true, int interval = 1000);
-  ~Timer() override;
-  Timer(const Timer&) = delete;
-  Timer& operator=(const Timer&) = delete;
-
-  Property<bool, Timer> Enabled;
-  Property<int, Timer> Interval;  // milliseconds
-  NotifyEvent OnTimer;
-
-  const TimerSchedule& schedule() const { return schedule_; }
-
- private:
-  friend class TimerService;
-  void setEnabled(const bool& e);
-  void setInterval(const int& ms);
-  Application& app_;
-  TimerSchedule schedule_;
 };
 
 }  // namespace ui

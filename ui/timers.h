@@ -1,6 +1,7 @@
-// The timer service: every timer of the program, which of them run and when
-// each falls due, the limited supply of running timers, and the delivery of
-// due ticks in order. The application owns one; a host never sees it.
+// Timers: the timer of a window (TTimer), and the timer service that runs
+// them: every timer of the program, which of them run and when each falls
+// due, the limited supply of running timers, and the delivery of due ticks
+// in order. The application owns the service; a host never sees it.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,13 @@
 #include <optional>
 #include <vector>
 
+#include "ui/object.h"
+#include "ui/property.h"
+
 namespace ui {
 
+class Application;
+class Form;
 class Timer;
 
 // How a tick is delivered when the loop comes to it after its due time.
@@ -59,6 +65,34 @@ class TimerService {
   std::uint64_t nextOrder_ = 0;
   int capacity_ = kDefaultCapacity;
   int running_ = 0;
+};
+
+// A timer of a window (TTimer). Its ticks come through the event loop, never
+// in the middle of a handler, so handlers need no locking. Handlers chain
+// steps by starting and stopping timers (the pot's two frames, a lane's mover
+// and its returns), which is why enabling a stopped timer counts a fresh
+// interval from that moment while enabling a running one leaves its rhythm
+// alone. The application's timer service keeps the schedule; starting a
+// timer throws ui::Error when the service has no more to give.
+class Timer : public Object {
+ public:
+  explicit Timer(Form* owner, bool enabled = true, int interval = 1000);
+  ~Timer() override;
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+
+  Property<bool, Timer> Enabled;
+  Property<int, Timer> Interval;  // milliseconds
+  NotifyEvent OnTimer;
+
+  const TimerSchedule& schedule() const { return schedule_; }
+
+ private:
+  friend class TimerService;
+  void setEnabled(const bool& e);
+  void setInterval(const int& ms);
+  Application& app_;
+  TimerSchedule schedule_;
 };
 
 }  // namespace ui
