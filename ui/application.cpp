@@ -108,10 +108,15 @@ void Application::closeRequest(Form& f) {
 
 void Application::activate(Form* f) {
   // A window system may still report the activation of a window that the
-  // program has just hidden: a hidden form is never the active one.
-  if (f == active_ || (f && !f->Visible)) return;
+  // program has just hidden: a hidden form is never the active one, nor is
+  // a minimised one.
+  if (f == active_ || (f && (!f->Visible || f->State == WindowState::Minimized))) return;
   Form* old = active_;
   active_ = f;
+  if (f) {
+    recent_.erase(std::remove(recent_.begin(), recent_.end(), f), recent_.end());
+    recent_.push_back(f);
+  }
   if (old) old->activationLost();
   if (f) f->activationGained();
 }
@@ -137,10 +142,12 @@ void Application::windowFrameKnown(Form& f, const FrameExtents& frame) { f.hostF
 void Application::formHidden(Form& f) {
   if (pointerForm_ == &f) pointerForm_ = nullptr;
   if (active_ != &f) return;
-  // The window system hands activation to another shown window of ours.
+  // The window system hands activation to the shown window of ours that
+  // was active last, the one in front of the others (as a window manager
+  // and the web page do), never to a minimised one.
   Form* next = nullptr;
-  for (const auto& other : forms_)
-    if (other.get() != &f && other->Visible) next = other.get();
+  for (auto it = recent_.rbegin(); it != recent_.rend() && !next; ++it)
+    if (*it != &f && (*it)->Visible && (*it)->State != WindowState::Minimized) next = *it;
   activate(next);
 }
 

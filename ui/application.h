@@ -132,6 +132,8 @@ class Application {
   std::int64_t now_ = 0;
   bool terminated_ = false;
   Form* active_ = nullptr;
+  // The windows that have been active, the one active last at the end.
+  std::vector<Form*> recent_;
 
   // Double-click tracking: what took the last press (a windowed control, or
   // else its window), where and when, and whether it completed a pair.

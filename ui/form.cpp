@@ -22,6 +22,21 @@ Form::~Form() { timers_.clear(); }
 
 FrameExtents Form::frame() const { return frame_ ? *frame_ : app_.host().defaultFrame(*this); }
 
+Decoration Form::decoration() const {
+  // The system menu brings the icon and the close box. Without it there are
+  // no minimise and maximise boxes either; with it, either of them brings
+  // both, the one the window does not allow greyed out.
+  Decoration d;
+  d.sizeable = Sizeable;
+  if (!(BorderIcons & biSystemMenu)) return d;
+  d.icon = d.closeBox = true;
+  if (BorderIcons & (biMinimize | biMaximize)) {
+    d.minimizeBox = BorderIcons & biMinimize ? TitleBox::Enabled : TitleBox::Disabled;
+    d.maximizeBox = BorderIcons & biMaximize ? TitleBox::Enabled : TitleBox::Disabled;
+  }
+  return d;
+}
+
 void Form::SetOuterSize(int width, int height) {
   const FrameExtents fe = frame();
   keepsOuterSize_ = true;
@@ -89,7 +104,7 @@ void Form::setVisible(const bool& v) {
     if (buffer_.width() != ClientWidth || buffer_.height() != ClientHeight) resizeBuffer();
     invalidateAll();
     app_.host().showWindow(*this);
-    if (State != WindowState::Minimized) app_.activate(this);
+    app_.activate(this);
   } else {
     releaseCapture();
     dirty_.clear();

@@ -56,6 +56,8 @@ class Form : public Object, public Container {
   // The frame and title bar around the client area: as the window system
   // reported it, or, until it has, as the host expects it to be.
   FrameExtents frame() const;
+  // The title-bar boxes and border that BorderIcons and Sizeable ask for.
+  Decoration decoration() const;
 
   // Container
   ui::Color containerColor() const override { return Color; }

@@ -14,14 +14,11 @@ namespace ui {
 
 class HeadlessHost : public Host {
  public:
-  // A classic desktop's sizeable frame with a title bar.
-  static constexpr FrameExtents kFrame{4, 23, 4, 4};
-
   void showWindow(Form& form) override;
   void hideWindow(Form& form) override;
   void present(Form& form, const std::vector<Rect>& rects) override;
   void setPointer(Pointer shape) override { pointer = shape; }
-  FrameExtents defaultFrame(const Form&) const override { return kFrame; }
+  FrameExtents defaultFrame(const Form&) const override { return kClassicFrame; }
   void reportError(const std::string& message) override { errors.push_back(message); }
   void runLoop(Application&) override {}
 

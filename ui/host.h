@@ -23,6 +23,27 @@ struct FrameExtents {
   friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
 };
 
+// The frame of a classic desktop: a 4-pixel sizeable border and an 18-pixel
+// title bar with a 1-pixel gap under it. The web page draws it around every
+// window; the headless host assumes it.
+inline constexpr FrameExtents kClassicFrame{4, 23, 4, 4};
+
+// A box of a window's title bar: not there, there but greyed out, or there
+// and taking presses.
+enum class TitleBox { Absent, Disabled, Enabled };
+
+// What the window system draws around a window's client area, as the form's
+// settings ask for it (Form::decoration). Every window has a title bar with
+// its caption and can be moved by it.
+struct Decoration {
+  bool icon = false;      // the application icon, which opens the system menu
+  bool closeBox = false;  // closes the window (a close request)
+  TitleBox minimizeBox = TitleBox::Absent;
+  TitleBox maximizeBox = TitleBox::Absent;  // maximises, and restores a maximised window
+  bool sizeable = false;                    // a border that resizes the window
+  friend bool operator==(const Decoration&, const Decoration&) = default;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -42,7 +63,14 @@ class Host {
   // The frame and title bar that a window of this form is expected to get,
   // until the host has reported the real one.
   virtual FrameExtents defaultFrame(const Form& form) const = 0;
-  // The platform's error dialog; the event loop goes on.
+  // The platform's error dialog; the event loop goes on. It may block until
+  // the player dismisses it, and events may arrive while it shows: a
+  // platform dialog that runs an event loop of its own (a Win32 message box)
+  // may call into the Application as the host's loop would, ticks and
+  // painting included. The layer reports a failure only after the failed
+  // handler has ended and its own state is whole again (capture released,
+  // the failed tick's next due time set), so such calls are safe; the
+  // reporting call returns when the dialog does.
   virtual void reportError(const std::string& message) = 0;
   // Runs the event loop (Application::eventArrives, Application::pass)
   // until the application is terminated. A host whose platform calls it

@@ -98,7 +98,7 @@ void WebHost::showWindow(ui::Form& form) {
     page_create(w->id, form.Caption.get().c_str(), form.Sizeable, static_cast<int>(form.BorderIcons));
   }
   page_show(w->id, form.Left, form.Top, form.ClientWidth, form.ClientHeight, static_cast<int>(form.State));
-  form.app().windowFrameKnown(form, kFrame);
+  form.app().windowFrameKnown(form, ui::kClassicFrame);
 }
 
 void WebHost::hideWindow(ui::Form& form) {

@@ -23,7 +23,6 @@ class WebHost : public ui::Host {
  public:
   // The page's classic frame: a 4-pixel sizeable border, and a title bar of
   // 18 pixels with a 1-pixel gap above the client area (desktop.css).
-  static constexpr ui::FrameExtents kFrame{4, 23, 4, 4};
 
   // On a virtual clock the time moves only when the page says so (tests).
   explicit WebHost(bool virtualClock);
@@ -47,7 +46,7 @@ class WebHost : public ui::Host {
   void boundsChanged(ui::Form& form) override;
   void present(ui::Form& form, const std::vector<ui::Rect>& rects) override;
   void setPointer(ui::Pointer shape) override;
-  ui::FrameExtents defaultFrame(const ui::Form&) const override { return kFrame; }
+  ui::FrameExtents defaultFrame(const ui::Form&) const override { return ui::kClassicFrame; }
   void reportError(const std::string& message) override;
   void runLoop(ui::Application& app) override;
 

@@ -22,25 +22,23 @@ void setTitleBarButtons(Display* display, Window window, const ui::Form& form) {
     kDecMinimize = 32,
     kDecMaximize = 64
   };
-  // Every window can be moved and keeps its title bar. Without the system
-  // menu there are no minimise and maximise boxes either.
-  const bool menu = form.BorderIcons & ui::biSystemMenu;
-  const bool minimize = menu && (form.BorderIcons & ui::biMinimize);
-  const bool maximize = menu && (form.BorderIcons & ui::biMaximize);
+  // Motif hints know no greyed-out box: a box the window does not allow is
+  // left out, with its function.
+  const ui::Decoration d = form.decoration();
   unsigned long functions = kFuncMove, decorations = kDecBorder | kDecTitle;
-  if (form.Sizeable) {
+  if (d.sizeable) {
     functions |= kFuncResize;
     decorations |= kDecResize;
   }
-  if (menu) {
+  if (d.closeBox) {
     functions |= kFuncClose;
     decorations |= kDecMenu;
   }
-  if (minimize) {
+  if (d.minimizeBox == ui::TitleBox::Enabled) {
     functions |= kFuncMinimize;
     decorations |= kDecMinimize;
   }
-  if (maximize) {
+  if (d.maximizeBox == ui::TitleBox::Enabled) {
     functions |= kFuncMaximize;
     decorations |= kDecMaximize;
   }
