@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "hosts/common/icon.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
 #include "ui/controls.h"
@@ -80,15 +81,11 @@ void WebHost::removeWindows() {
 
 void WebHost::showWindow(ui::Form& form) {
   if (!iconSent_ && form.app().Icon) {
-    // The application icon, its key colour (the ground around the drawing)
-    // clear, as RGBA bytes.
+    // The application icon at its own size, as RGBA bytes.
     const ui::Bitmap& icon = *form.app().Icon;
     scratch_.clear();
-    for (int y = 0; y < icon.height(); ++y)
-      for (int x = 0; x < icon.width(); ++x) {
-        const std::uint32_t p = icon.pixel(x, y);
-        scratch_.push_back(p == icon.keyPixel() ? 0 : canvasPixel(p));
-      }
+    for (const std::uint32_t p : host::iconPixels(icon, icon.width()))
+      scratch_.push_back((p & 0xff000000u) | (canvasPixel(p) & 0xffffffu));
     page_icon(scratch_.data(), icon.width(), icon.height());
     iconSent_ = true;
   }

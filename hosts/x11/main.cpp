@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "game/program.h"
+#include "hosts/common/program_name.h"
 #include "hosts/x11/sdl_host.h"
 
 int main() {

@@ -4,21 +4,18 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <locale.h>
 #include <poll.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <cwchar>
-#include <cwctype>
 #include <stdexcept>
 
+#include "hosts/common/program_name.h"
 #include "hosts/common/scale.h"
 #include "hosts/x11/x11_errors.h"
 #include "hosts/x11/x11_image.h"
@@ -39,31 +36,6 @@ constexpr std::int64_t kRemapInterval = 1'000'000;
 // A frame of device pixels in layer pixels, rounded up so that a client
 // area worked out from it never overlaps the frame.
 int up(int v, int scale) { return v >= 0 ? (v + scale - 1) / scale : -(-v / scale); }
-
-// Lower-cases every character of a UTF-8 name but the first.
-std::string lowerAfterFirst(const std::string& s) {
-  const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-  const locale_t previous = utf8 ? uselocale(utf8) : locale_t{};
-  std::string out;
-  std::mbstate_t in{}, outState{};
-  for (std::size_t i = 0; i < s.size();) {
-    wchar_t c;
-    const std::size_t n = std::mbrtowc(&c, s.data() + i, s.size() - i, &in);
-    if (n == 0 || n > s.size() - i) {  // not a character: keep the rest as it is
-      out.append(s, i);
-      break;
-    }
-    if (i > 0) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    char bytes[MB_LEN_MAX];
-    out.append(bytes, std::wcrtomb(bytes, c, &outState));
-    i += n;
-  }
-  if (utf8) {
-    uselocale(previous);
-    freelocale(utf8);
-  }
-  return out;
-}
 
 ui::Key keyOf(SDL_Keycode k) {
   switch (k) {
@@ -88,20 +60,6 @@ ui::Key keyOf(SDL_Keycode k) {
 }
 
 }  // namespace
-
-std::string programName() {
-  std::string path;
-  char buf[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
-  if (n > 0) {
-    path.assign(buf, static_cast<std::size_t>(n));
-  } else {
-    path = program_invocation_name;
-  }
-  std::string name = path.substr(path.rfind('/') + 1);
-  if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
-  return lowerAfterFirst(name);
-}
 
 // --- Set-up -----------------------------------------------------------------
 

@@ -32,11 +32,6 @@ namespace x11 {
 class WindowImage;
 }
 
-// The program's name as the desktop shows it in the taskbar and in dialog
-// titles: the program file's name without its folder and without everything
-// from its first dot, its first character as it is and the rest in lower case.
-std::string programName();
-
 class SdlHost : public ui::Host {
  public:
   // Frame and title bar assumed until a window has been put on the screen:

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include "hosts/common/icon.h"
 #include "ui/form.h"
 
 namespace host::x11 {
@@ -116,11 +117,7 @@ std::vector<unsigned long> iconData(const ui::Bitmap& icon, std::initializer_lis
   for (const int size : sizes) {
     data.push_back(static_cast<unsigned long>(size));
     data.push_back(static_cast<unsigned long>(size));
-    for (int y = 0; y < size; ++y)
-      for (int x = 0; x < size; ++x) {
-        const std::uint32_t p = icon.pixel(x * icon.width() / size, y * icon.height() / size);
-        data.push_back(p == icon.keyPixel() ? 0ul : 0xff000000ul | p);
-      }
+    for (const std::uint32_t p : host::iconPixels(icon, size)) data.push_back(p);
   }
   return data;
 }
