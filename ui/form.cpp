@@ -85,6 +85,8 @@ void Form::setClientHeight(const int& v) { setClientSize(ClientWidth, v); }
 
 void Form::setClientSize(int width, int height) {
   if (width == ClientWidth && height == ClientHeight) return;
+  normalWidth_ = width;
+  normalHeight_ = height;
   ClientWidth.value_ = width;
   ClientHeight.value_ = height;
   resizeBuffer();
@@ -127,6 +129,12 @@ void Form::hostMoved(int outerLeft, int outerTop) {
 }
 
 void Form::hostResized(int clientWidth, int clientHeight) {
+  // Only a shown window in its normal state has a size of its own: that of a
+  // maximised one is not what it is restored to.
+  if (Visible && State == WindowState::Normal) {
+    normalWidth_ = clientWidth;
+    normalHeight_ = clientHeight;
+  }
   if (clientWidth == ClientWidth && clientHeight == ClientHeight) return;
   ClientWidth.value_ = clientWidth;
   ClientHeight.value_ = clientHeight;
@@ -134,8 +142,13 @@ void Form::hostResized(int clientWidth, int clientHeight) {
 }
 
 void Form::hostFrame(const FrameExtents& fe) {
-  const FrameExtents old = frame();
   frame_ = fe;
+  // A maximised (or minimised) window's frame is the window system's
+  // business and changes no size of the form; restoring brings back the
+  // frame of the normal state, which the normal bounds were made with.
+  if (State != WindowState::Normal) return;
+  const FrameExtents old = normalFrame_.value_or(app_.host().defaultFrame(*this));
+  normalFrame_ = fe;
   if (!keepsOuterSize_ || fe == old) return;
   // The outer size stays; the client area takes what the new frame leaves.
   setClientSize(ClientWidth + old.left + old.right - fe.left - fe.right,

@@ -58,6 +58,12 @@ class Form : public Object, public Container {
   FrameExtents frame() const;
   // The title-bar boxes and border that BorderIcons and Sizeable ask for.
   Decoration decoration() const;
+  // The window's bounds in its normal state: the outer corner (Left, Top)
+  // and the client size it has when neither maximised nor minimised. A
+  // maximised window's client area is the window system's; its normal
+  // bounds stay apart, are what restoring gives back, and are what a window
+  // hidden in any state is shown with again.
+  Rect normalBounds() const { return {Left, Top, normalWidth_, normalHeight_}; }
 
   // Container
   ui::Color containerColor() const override { return Color; }
@@ -137,6 +143,8 @@ class Form : public Object, public Container {
   Point scroll_;
   ScrollBars scrollBars_{*this};
   std::optional<FrameExtents> frame_;
+  std::optional<FrameExtents> normalFrame_;  // the last frame reported in the normal state
+  int normalWidth_ = 0, normalHeight_ = 0;
   bool keepsOuterSize_ = false;
 };
 

@@ -147,8 +147,9 @@ ui::FrameExtents SdlHost::defaultFrame(const ui::Form&) const {
 SdlHost::Win& SdlHost::create(ui::Form& form) {
   const int s = scale_;
   const Uint32 flags = SDL_WINDOW_HIDDEN | (form.Sizeable ? SDL_WINDOW_RESIZABLE : 0);
-  SDL_Window* sdl = SDL_CreateWindow(form.Caption.get().c_str(), form.Left * s, form.Top * s, form.ClientWidth * s,
-                                     form.ClientHeight * s, flags);
+  const ui::Rect normal = form.normalBounds();
+  SDL_Window* sdl =
+      SDL_CreateWindow(form.Caption.get().c_str(), normal.x * s, normal.y * s, normal.w * s, normal.h * s, flags);
   if (!sdl) throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -171,9 +172,8 @@ SdlHost::Win& SdlHost::create(ui::Form& form) {
     scale_ = choice.scale;
     frameExtentsAtom_ = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
     if (scale_ != s) {
-      XMoveResizeWindow(display_, xid, form.Left * scale_, form.Top * scale_,
-                        static_cast<unsigned>(form.ClientWidth * scale_),
-                        static_cast<unsigned>(form.ClientHeight * scale_));
+      XMoveResizeWindow(display_, xid, normal.x * scale_, normal.y * scale_, static_cast<unsigned>(normal.w * scale_),
+                        static_cast<unsigned>(normal.h * scale_));
     }
     if (form.app().Icon) icon_ = x11::iconData(*form.app().Icon, {32, 64, 128});
   }
@@ -185,8 +185,8 @@ SdlHost::Win& SdlHost::create(ui::Form& form) {
   w.sdl = sdl;
   w.id = SDL_GetWindowID(sdl);
   w.xid = xid;
-  w.deviceW = form.ClientWidth * scale_;
-  w.deviceH = form.ClientHeight * scale_;
+  w.deviceW = normal.w * scale_;
+  w.deviceH = normal.h * scale_;
   return w;
 }
 
@@ -237,16 +237,18 @@ void SdlHost::map(Win& w) {
   // for before it is mapped.
   x11::setRequestedStates(display_, w.xid, form.State == ui::WindowState::Maximized, &form != app.MainForm);
   x11::setGroupAndInitialState(display_, w.xid, main ? main->xid : w.xid, form.State == ui::WindowState::Minimized);
-  if (form.State == ui::WindowState::Normal) {
-    XSizeHints hints{};
-    long supplied = 0;
-    XGetWMNormalHints(display_, w.xid, &hints, &supplied);
-    hints.flags |= USPosition;
-    hints.x = form.Left * scale_;
-    hints.y = form.Top * scale_;
-    XSetWMNormalHints(display_, w.xid, &hints);
-    XMoveWindow(display_, w.xid, hints.x, hints.y);
-  }
+  // In every state the window is mapped with its normal place and size:
+  // the window manager keeps them as what restoring gives back.
+  const ui::Rect normal = form.normalBounds();
+  XSizeHints hints{};
+  long supplied = 0;
+  XGetWMNormalHints(display_, w.xid, &hints, &supplied);
+  hints.flags |= USPosition;
+  hints.x = normal.x * scale_;
+  hints.y = normal.y * scale_;
+  XSetWMNormalHints(display_, w.xid, &hints);
+  XMoveResizeWindow(display_, w.xid, hints.x, hints.y, static_cast<unsigned>(normal.w * scale_),
+                    static_cast<unsigned>(normal.h * scale_));
   // Mapped without waiting for the window manager, which may never answer;
   // the host learns of the mapping from the X server's notice.
   XMapRaised(display_, w.xid);
@@ -448,6 +450,14 @@ void SdlHost::x11Event(ui::Application& app, const XEvent& x) {
       if (Win* w = findX(x.xproperty.window); w && w->mapped) {
         w->frame = x11::frameOf(display_, w->xid);
         knownFrame_ = w->frame;
+        // A move reported while the frame was changing (restoring a
+        // maximised window moves it before its frame comes back) was worked
+        // out with the old frame: the outer corner is reported again with
+        // the new one, before anything can place the window by it.
+        int cx = 0, cy = 0;
+        x11::clientPosition(display_, w->xid, cx, cy);
+        app.windowMoved(*w->form, host::toLayer(cx - w->frame->left, scale_),
+                        host::toLayer(cy - w->frame->top, scale_));
         app.windowFrameKnown(*w->form, frameInLayer(*w->frame));
       }
       break;

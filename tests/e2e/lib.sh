@@ -212,9 +212,10 @@ start_window_manager() {
   return 1
 }
 
+# start_game [NAME=VALUE...]: the game, with these settings in its environment.
 start_game() {
   [[ "$WINDOW_MANAGER" == none || -z "$WM_PID" ]] || alive "$WM_PID" || fail "openbox has ended"
-  spawn "$GAME" >"$WORK/game.log" 2>&1
+  spawn env "$@" "$GAME" >"$WORK/game.log" 2>&1
   GAME_PID=$!
   GAME_START=$(date +%s%N)
 }
@@ -330,10 +331,19 @@ wait_no_window() {
   "$XPROBE" gone "$1" 10000 || fail "window \"$1\" still shown"
 }
 
-# Whether a window with this title is viewable right now.
+# Whether a window with this title is viewable right now. A probe answers
+# yes or no; when it cannot answer (exit 2: no display, a bad argument) the
+# test fails, so that a negative check (window_shown X && fail) never passes
+# on a probe that errs.
 window_shown() {
-  "$XPROBE" window "$1" >/dev/null
+  local rc=0
+  "$XPROBE" window "$1" >/dev/null || rc=$?
+  ((rc <= 1)) || fail "xprobe could not look for window \"$1\" (exit $rc)"
+  return "$rc"
 }
+
+# Whether the window manager has gone: its announcement names no live window.
+wm_gone() { [[ -z "$(wm_check_window)" ]]; }
 
 # The window that has the keyboard focus.
 focus_window() { xdotool getwindowfocus 2>/dev/null || true; }
@@ -411,15 +421,16 @@ expect_position() {
 # Moves the pointer to client pixel (cx, cy) of a window.
 move_client() {
   local x y w h
-  read -r x y w h < <(client_geometry "$1")
-  xdotool mousemove "$((x + $2))" "$((y + $3))"
+  read -r x y w h < <(client_geometry "$1") || true
+  [[ -n "$x" && -n "$y" ]] || fail "no client area of window $1 to move the pointer to (gone?)"
+  xdotool mousemove "$((x + $2))" "$((y + $3))" || fail "xdotool could not move the pointer"
 }
 
 # Moves the pointer to client pixel (cx, cy) of a window and clicks there.
 click_client() {
   move_client "$@"
   sleep 0.05
-  xdotool click 1
+  xdotool click 1 || fail "xdotool could not click"
 }
 
 # Sends keys (xdotool names, e.g. Tab space Return) to whatever has the

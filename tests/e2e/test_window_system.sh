@@ -18,8 +18,13 @@ NAVOD=(110 155)
 # "Konec" on the board.
 BOARD_KONEC=(20 316)
 
-# Whether a window's _NET_WM_STATE names a state.
-has_state() { xprop -id "$1" _NET_WM_STATE | grep "$2" >/dev/null; }
+# Whether a window's _NET_WM_STATE names a state; a window that cannot be
+# read (gone) fails the test rather than answering no.
+has_state() {
+  local states
+  states=$(xprop -id "$1" _NET_WM_STATE) || fail "xprop could not read _NET_WM_STATE of window $1"
+  [[ "$states" == *"$2"* ]]
+}
 # The type of a window's WM_NAME.
 name_type() { xprop -id "$1" WM_NAME | sed -n 's/^WM_NAME(\([A-Z_]*\)).*/\1/p'; }
 # The window id a window property names, in decimal.
@@ -38,7 +43,10 @@ start_display
 
 # --- One taskbar entry, readable titles, the icon ------------------------------
 step "first run: taskbar, titles, icon"
-start_game
+# The game names each X error it ignores (PSOHONBA_DEBUG): the windows
+# destroyed from outside below must make some, which shows that their path
+# ran.
+start_game PSOHONBA_DEBUG=1
 w=$(wait_window "$WELCOME")
 click_client "$w" "${NAVOD[@]}"
 f=$(wait_window "$INSTRUCTIONS")
@@ -78,11 +86,15 @@ done
 
 # --- Windows destroyed by another client ---------------------------------------
 step "windows destroyed from outside"
-xdotool windowclose "$b"
+xdotool windowclose "$b" || fail "xdotool could not destroy the board's window"
 wait_no_window "$BOARD"
-xdotool windowclose "$f"
+xdotool windowclose "$f" || fail "xdotool could not destroy the instructions window's window"
 wait_no_window "$INSTRUCTIONS"
 game_running || fail "the game ended when another client destroyed the board"
+ignored_errors() { grep -c 'ignored X error' "$WORK/game.log" || true; }
+ignored_some() { (($(ignored_errors) > 0)); }
+wait_for 10 ignored_some || fail "no ignored X error named after windows were destroyed from outside"
+step "ignored X errors after the outside destroys: $(ignored_errors)"
 window_shown "$WELCOME" || fail "the welcome window went with the board"
 # Each comes back on demand, in a new native window, where it was.
 click_client "$w" "${DO_TOHO[@]}"
@@ -91,13 +103,13 @@ b2=$(wait_window "$BOARD")
 expect_position "$b2" "101 32" "the board shown again after its window was destroyed"
 read -r _ _ cw ch < <(client_geometry "$b2")
 expect_eq "$cw x $ch" "480 x 364" "client size of the board shown again"
-wmctrl -i -c "$b2"
+wmctrl -i -c "$b2" || fail "wmctrl could not close the board"
 wait_no_window "$BOARD"
 click_client "$w" "${NAVOD[@]}"
 f2=$(wait_window "$INSTRUCTIONS")
 expect_position "$f2" "190 112" "the instructions window shown again after its window was destroyed"
 expect_eq "$(outer_size "$f2")" "357 291" "outer size of the instructions window shown again"
-wmctrl -i -c "$f2"
+wmctrl -i -c "$f2" || fail "wmctrl could not close the instructions window"
 wait_no_window "$INSTRUCTIONS"
 
 # --- Shown and hidden quickly --------------------------------------------------
@@ -116,17 +128,17 @@ click_client "$w" "${DO_TOHO[@]}"
 b=$(wait_window "$BOARD")
 read -r bx by _ _ < <(client_geometry "$b")
 for _ in $(seq 60); do
-  xdotool mousemove $((bx + BOARD_KONEC[0])) $((by + BOARD_KONEC[1])) click 1
-  xdotool mousemove $((wx + DO_TOHO[0])) $((wy + DO_TOHO[1])) click 1
+  xdotool mousemove $((bx + BOARD_KONEC[0])) $((by + BOARD_KONEC[1])) click 1 || fail "xdotool could not click Konec"
+  xdotool mousemove $((wx + DO_TOHO[0])) $((wy + DO_TOHO[1])) click 1 || fail "xdotool could not click DO TOHO!"
 done
 click_client "$w" "${DO_TOHO[@]}"
 wait_window "$BOARD" >/dev/null
 game_running || fail "the game ended while its board was shown and hidden quickly"
-step "the game survived; ignored X errors: $(grep -c 'ignored X error' "$WORK/game.log" || true)"
+step "the game survived; ignored X errors: $(ignored_errors)"
 
 # The welcome window destroyed by another client ends the program like a
 # close request, with exit code 0.
-xdotool windowclose "$w"
+xdotool windowclose "$w" || fail "xdotool could not destroy the welcome window's window"
 wait_game_exit 10
 expect_eq "$GAME_RC" 0 "exit code after the welcome window was destroyed by another client"
 
@@ -143,7 +155,7 @@ click_client "$b" "${BOARD_KONEC[@]}"
 wait_no_window "$BOARD"
 stop_pid "$WM_PID"
 WM_PID=""
-wait_for 10 test -z "$(wm_check_window)" || fail "openbox did not leave"
+wait_for 10 wm_gone || fail "openbox did not leave"
 click_client "$w" 264 148
 b=$(wait_window "$BOARD")
 read -r x y cw ch < <(client_geometry "$b")
