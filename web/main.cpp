@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 
+#include "game/Unit2.h"
 #include "game/program.h"
 #include "ui/application.h"
 #include "web/web_host.h"
@@ -46,6 +47,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void psohonba_start() {
   app->setNow(host->now());
   try {
     CreateForms(*app);
+    // A touch screen is filled by the board.
+    host->fitScreenTo(*Form2);
   } catch (const std::exception& e) {
     // Nothing has been shown yet: report, and the program has ended.
     host->reportError(e.what());
