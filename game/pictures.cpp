@@ -1,5 +1,7 @@
 #include "game/pictures.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -9,7 +11,9 @@ namespace {
 
 // Undoes tools/embed.cpp's packing: literal runs and copies from earlier
 // output, until the file's size (or, with `upTo`, at least that many bytes).
-std::vector<unsigned char> unpack(const EmbeddedFile& f, std::size_t upTo = static_cast<std::size_t>(-1)) {
+constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+
+std::vector<unsigned char> unpack(const EmbeddedFile& f, std::size_t upTo = kAll) {
   const unsigned char *p = f.data, *end = f.data + f.packedSize;
   const auto damaged = [&] { return std::runtime_error("built-in picture " + std::string(f.name) + " is damaged"); };
   const auto number = [&] {
@@ -21,21 +25,42 @@ std::vector<unsigned char> unpack(const EmbeddedFile& f, std::size_t upTo = stat
       if (!(b & 0x80)) return v;
     }
   };
-  std::vector<unsigned char> out;
-  out.reserve(f.size);
+  // The whole file in one allocation; a header grows as it needs.
+  std::vector<unsigned char> out(upTo == kAll ? f.size : 0);
+  unsigned char* o = out.data();
+  std::size_t n = 0;
+  const auto room = [&](std::size_t more) {
+    if (n + more <= out.size()) return;
+    out.resize(std::max(n + more, 2 * out.size()));
+    o = out.data();
+  };
   for (;;) {
     const std::size_t literal = number();
-    if (literal > static_cast<std::size_t>(end - p) || literal > f.size - out.size()) throw damaged();
-    out.insert(out.end(), p, p + literal);
+    if (literal > static_cast<std::size_t>(end - p) || literal > f.size - n) throw damaged();
+    room(literal);
+    std::memcpy(o + n, p, literal);
+    n += literal;
     p += literal;
-    if (out.size() == f.size) break;
-    if (out.size() >= upTo) return out;
-    const std::size_t length = number() + 3, distance = number();
-    if (distance == 0 || distance > out.size() || length > f.size - out.size()) throw damaged();
-    // Byte by byte: a copy may overlap what it writes (a run).
-    for (std::size_t k = 0, from = out.size() - distance; k < length; ++k) out.push_back(out[from + k]);
+    if (n == f.size) break;
+    if (n >= upTo) {
+      out.resize(n);
+      return out;
+    }
+    std::size_t length = number() + 3;
+    const std::size_t distance = number();
+    if (distance == 0 || distance > n || length > f.size - n) throw damaged();
+    room(length);
+    // A copy that overlaps what it writes repeats the last `distance`
+    // bytes: copied in pieces that double, each from what is written.
+    for (const std::size_t from = n - distance; length;) {
+      const std::size_t piece = std::min(length, n - from);
+      std::memcpy(o + n, o + from, piece);
+      n += piece;
+      length -= piece;
+    }
   }
   if (p != end) throw damaged();
+  out.resize(n);
   return out;
 }
 
