@@ -26,7 +26,7 @@ build() {
   cmake --build "$out/tools" -j"$jobs" --target psohonba-fontgen psohonba-embed psohonba-bmp2png
   # Its own HTML output step is broken in this emscripten: it makes the
   # script and the WebAssembly, and the page is ours (web/index.html).
-  emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=MinSizeRel -DPSOHONBA_NATIVE_TOOLS="$out/tools" >/dev/null
+  emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DPSOHONBA_NATIVE_TOOLS="$out/tools" >/dev/null
   cmake --build "$out/wasm" -j"$jobs"
 
   local site=$out/site
