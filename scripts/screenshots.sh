@@ -12,6 +12,10 @@
 # until one is on the screenshot). Nothing is written unless all four are
 # made.
 #   scripts/screenshots.sh [--game PATH] [--xprobe PATH] [OUT_DIR]
+# With --phone it makes screenshot-phone.png instead: the web edition (built
+# by scripts/web.sh) on an emulated phone in headless Chromium, the board
+# and the welcome window played by taps (tests/web/phone_screenshot.js).
+#   scripts/screenshots.sh --phone [OUT_DIR]
 # OUT_DIR is docs/ by default. Without --game the game and the X probe
 # (tests/e2e/xprobe.cpp) are built first in build/ (Release), after
 # scripts/deps.sh --test has installed what is missing.
@@ -21,14 +25,24 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 GAME=""
 XPROBE=""
 OUT="$ROOT/docs"
+PHONE=false
 while (($#)); do
   case $1 in
+    --phone) PHONE=true; shift ;;
     --game) GAME=${2:?}; shift 2 ;;
     --xprobe) XPROBE=${2:?}; shift 2 ;;
-    -*) echo "usage: $0 [--game PATH] [--xprobe PATH] [OUT_DIR]" >&2; exit 2 ;;
+    -*) echo "usage: $0 [--game PATH] [--xprobe PATH] [OUT_DIR] | --phone [OUT_DIR]" >&2; exit 2 ;;
     *) OUT=$1; shift ;;
   esac
 done
+if $PHONE; then
+  bash "$ROOT/scripts/web.sh"
+  bash "$ROOT/scripts/deps.sh" --test-web
+  cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$ROOT/build" -j"$(nproc)" --target psohonba-render
+  mkdir -p "$OUT"
+  exec node "$ROOT/tests/web/phone_screenshot.js" "$OUT/screenshot-phone.png"
+fi
 if [[ -z "$GAME" ]]; then
   bash "$ROOT/scripts/deps.sh" --test
   cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -2,7 +2,8 @@
 # The web edition: the same game compiled to WebAssembly with Debian's
 # emscripten, in a page of its own.
 #   scripts/web.sh               builds build-web/site/ (index.html, psohonba.js,
-#                                psohonba.wasm, psohonba.png) and the single file
+#                                psohonba.wasm, psohonba.png, the manifest with
+#                                its icons, the service worker sw.js) and the single file
 #                                build-web/psohonba.html, which plays from disk
 #   scripts/web.sh serve [PORT]  builds, then serves the site on 127.0.0.1
 #                                (port 8080 by default) until interrupted
@@ -25,15 +26,25 @@ build() {
   cmake --build "$out/tools" -j"$jobs" --target psohonba-fontgen psohonba-embed psohonba-bmp2png
   # Its own HTML output step is broken in this emscripten: it makes the
   # script and the WebAssembly, and the page is ours (hosts/web/index.html).
-  emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=MinSizeRel -DPSOHONBA_NATIVE_TOOLS="$out/tools" >/dev/null
+  emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DPSOHONBA_NATIVE_TOOLS="$out/tools" >/dev/null
   cmake --build "$out/wasm" -j"$jobs"
 
   local site=$out/site
+  rm -rf "$site"
   mkdir -p "$site"
-  cp hosts/web/index.html "$out/wasm/hosts/web/psohonba.js" "$out/wasm/hosts/web/psohonba.wasm" "$site/"
-  "$out/tools/psohonba-bmp2png" --transparent-white pictures/icon.bmp "$site/psohonba.png"
+  cp hosts/web/index.html hosts/web/manifest.webmanifest "$out/wasm/hosts/web/psohonba.js" "$out/wasm/hosts/web/psohonba.wasm" "$site/"
+  local bmp2png=$out/tools/psohonba-bmp2png
+  "$bmp2png" --transparent-white pictures/icon.bmp "$site/psohonba.png"
+  # The home-screen icons: the 32-pixel icon enlarged pixel for pixel (6 and
+  # 16 times), and a maskable one at 9 times (wholly within the circle that
+  # every mask keeps) on the backdrop's colour.
+  "$bmp2png" --transparent-white --scale 6 pictures/icon.bmp "$site/psohonba-192.png"
+  "$bmp2png" --transparent-white --scale 16 pictures/icon.bmp "$site/psohonba-512.png"
+  "$bmp2png" --transparent-white --scale 9 --ground 512 008080 pictures/icon.bmp "$site/psohonba-maskable.png"
   python3 hosts/web/inline.py hosts/web/index.html "$site/psohonba.js" "$site/psohonba.wasm" "$site/psohonba.png" \
     "$out/psohonba.html"
+  # Last: the service worker's cache is named by the site's content.
+  python3 hosts/web/worker.py hosts/web/sw.js "$site"
   echo "Site: $site/   Single file: $out/psohonba.html"
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support.h"
@@ -121,6 +122,23 @@ TEST_F(InputFixture, CaptureKeepsTheMouseFromOtherElements) {
   EXPECT_TRUE(b1->pressedLook());
   app.mouseUp(*form, 10, 70);
   EXPECT_EQ(clicks, std::vector<std::string>{"b1"});
+}
+
+TEST_F(InputFixture, ACancelledPressEndsWithoutAClick) {
+  // A button and a picture, each pressed, then taken back by the platform:
+  // no handler runs, the button stands raised, and the next press clicks.
+  for (const auto& [x, y, name] : {std::tuple{10, 70, "b1"}, std::tuple{10, 5, "low"}}) {
+    SCOPED_TRACE(name);
+    clicks.clear();
+    app.mouseDown(*form, x, y);
+    app.mouseCancel(*form);
+    app.mouseUp(*form, x, y);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_FALSE(b1->pressedLook());
+    app.advanceTo(ms(1000 + 1000 * (name[0] == 'l')));
+    ui::click(app, *form, x, y);
+    EXPECT_EQ(clicks, std::vector<std::string>{name});
+  }
 }
 
 TEST_F(InputFixture, DoubleClickRule) {

@@ -94,6 +94,10 @@ void Application::mouseLeave(Form& f) {
   pointerShape_.reset();
 }
 
+void Application::mouseCancel(Form& f) {
+  dispatch([&] { f.releaseCapture(); });
+}
+
 void Application::keyDown(Form& f, Key key, bool shift) {
   dispatch([&] { f.keyDown(key, shift); });
 }

@@ -95,6 +95,9 @@ class Application {
   void mouseUp(Form& f, int x, int y);
   void mouseMove(Form& f, int x, int y);
   void mouseLeave(Form& f);
+  // A press that the platform took back (a system gesture on a touch
+  // screen): it ends without a release, so nothing is clicked.
+  void mouseCancel(Form& f);
   void keyDown(Form& f, Key key, bool shift = false);
   void keyUp(Form& f, Key key);
 

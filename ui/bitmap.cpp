@@ -55,17 +55,20 @@ Bitmap Bitmap::fromBmp(const unsigned char* data, std::size_t size) {
 }
 
 void Bitmap::decodeSource() {
-  const unsigned char* data = source_;
-  source_ = nullptr;
-  decodeFrom(data, layoutOf(data, sourceSize_));
+  const std::vector<unsigned char> data = load_();
+  load_ = nullptr;
+  if (data.size() != sourceSize_) throw std::runtime_error("truncated BMP file");
+  decodeFrom(data.data(), layoutOf(data.data(), data.size()));
 }
 
-Bitmap Bitmap::fromBuiltinBmp(const unsigned char* data, std::size_t size) {
-  const Layout l = layoutOf(data, size);
+Bitmap Bitmap::fromBuiltinBmp(const std::vector<unsigned char>& header, std::size_t size,
+                              std::function<std::vector<unsigned char>()> load) {
+  if (header.size() < 54) throw std::runtime_error("not a BMP file");
+  const Layout l = layoutOf(header.data(), size);
   Bitmap b;
   b.w_ = l.w;
   b.h_ = l.h;
-  b.source_ = data;
+  b.load_ = std::move(load);
   b.sourceSize_ = size;
   return b;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -24,11 +25,13 @@ class Bitmap {
   // Decodes an uncompressed 24-bit BMP (bottom-up or top-down). Throws
   // std::runtime_error on anything else.
   static Bitmap fromBmp(const unsigned char* data, std::size_t size);
-  // The same, for BMP data that lives as long as the program (a picture
-  // built into it): the header is checked now, the pixels are decoded when
-  // first drawn or read, so pictures of windows not shown yet cost neither
-  // time nor memory.
-  static Bitmap fromBuiltinBmp(const unsigned char* data, std::size_t size);
+  // The same, for a picture built into the program and kept packed there:
+  // the header (the file's first bytes, at least 54) is checked now against
+  // the file's size; `load` gives the whole file when the pixels are first
+  // drawn or read, so pictures of windows not shown yet cost neither time
+  // nor memory.
+  static Bitmap fromBuiltinBmp(const std::vector<unsigned char>& header, std::size_t size,
+                               std::function<std::vector<unsigned char>()> load);
 
   int width() const { return w_; }
   int height() const { return h_; }
@@ -54,7 +57,7 @@ class Bitmap {
   static Layout layoutOf(const unsigned char* data, std::size_t size);
   void decodeFrom(const unsigned char* data, const Layout& l);
   void decode() const {
-    if (source_) const_cast<Bitmap*>(this)->decodeSource();
+    if (load_) const_cast<Bitmap*>(this)->decodeSource();
   }
   void decodeSource();
   void buildRuns();
@@ -62,7 +65,7 @@ class Bitmap {
   int w_ = 0, h_ = 0;
   std::vector<std::uint32_t> px_;
   std::vector<std::vector<Run>> runs_;
-  const unsigned char* source_ = nullptr;  // BMP data not decoded yet
+  std::function<std::vector<unsigned char>()> load_;  // BMP data not decoded yet
   std::size_t sourceSize_ = 0;
 };
 

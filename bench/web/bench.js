@@ -3,7 +3,9 @@
 //     server sends them, and the size of the single file;
 //   - navigation to the welcome window's first painted frame, against a
 //     minimal emscripten page that paints one canvas of the same size
-//     (bench/web/baseline.c), alternating, medians;
+//     (bench/web/baseline.c), alternating, medians; unthrottled and with
+//     the CPU slowed four times (a slow phone), the service worker bypassed
+//     so that every load comes from the server;
 //   - main-thread CPU of the page with the board shown and the lanes running
 //     ("Znovu" every 10 s) over 60 s (DevTools Performance.getMetrics task
 //     duration), beside the idle baseline page over the same minute;
@@ -21,7 +23,7 @@ const lib = require('../../tests/web/lib.js');
 const BUILD = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web'));
 const TIMER_SECONDS = +(process.env.PSOHONBA_BENCH_SECONDS || 120);
 const CPU_SECONDS = Math.min(60, TIMER_SECONDS);
-const LOADS = 15;
+const LOADS = 15, SLOW_LOADS = 9, SLOW_RATE = 4;
 
 const WELCOME = 'Vítejte ve frontě', BOARD = 'Obtížnost 1';
 
@@ -58,10 +60,14 @@ function sizes() {
   return { raw, gz, single };
 }
 
-async function firstFrame(browser, url, probe) {
+async function firstFrame(browser, url, probe, rate = 1) {
   const page = await browser.newPage();
   try {
     await page.setCacheEnabled(false);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setBypassServiceWorker', { bypass: true });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate });
     await page.goto(url);
     return await lib.until('the first frame', () => page.evaluate(probe), 60000);
   } finally {
@@ -85,6 +91,11 @@ async function main() {
     for (let i = 0; i < LOADS; i++) {
       game.push(await firstFrame(chrome.browser, site, () => Desktop.firstFrameAt));
       bare.push(await firstFrame(chrome.browser, baseline, () => window.firstFrameAt));
+    }
+    const slowGame = [], slowBare = [];
+    for (let i = 0; i < SLOW_LOADS; i++) {
+      slowGame.push(await firstFrame(chrome.browser, site, () => Desktop.firstFrameAt, SLOW_RATE));
+      slowBare.push(await firstFrame(chrome.browser, baseline, () => window.firstFrameAt, SLOW_RATE));
     }
 
     // The board with its lanes running, and the idle baseline beside it.
@@ -130,7 +141,10 @@ async function main() {
     row('single file', `${(single / 1048576).toFixed(2)} MB`, '<= 2.5 MB');
     const g = median(game), b = median(bare);
     row(`navigation to first painted frame, medians of ${LOADS}`,
-      `${(g / b).toFixed(2)}x (${g.toFixed(1)} / ${b.toFixed(1)} ms)`, '<= 1.5x the minimal page');
+      `${(g / b).toFixed(2)}x (${g.toFixed(1)} / ${b.toFixed(1)} ms)`, '<= 1.2x the minimal page');
+    const sg = median(slowGame), sb = median(slowBare);
+    row(`the same, CPU slowed ${SLOW_RATE} times, medians of ${SLOW_LOADS}`,
+      `${(sg / sb).toFixed(2)}x (${sg.toFixed(1)} / ${sb.toFixed(1)} ms)`, '<= 1.25x the minimal page');
     row(`CPU, board shown, lanes running, ${CPU_SECONDS} s`, `${cpu[0].toFixed(2)} % (idle baseline ${cpu[1].toFixed(2)} %)`,
       '<= 2 % of a core');
     row(`timer wake-ups over ${TIMER_SECONDS} s (${late.length}): lateness median / p99`,

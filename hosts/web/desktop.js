@@ -5,8 +5,13 @@
 // shows exactly the layer's pixels. Pointer, key and window events go to the
 // program through its exported entry points (hosts/web/web_host.cpp); the program
 // calls the functions below through its host. Only the page knows the
-// canvas scale (the integer nearest to devicePixelRatio): the layer works in
-// CSS pixels of the backdrop.
+// scale: the layer works in game pixels, and the page shows each as `unit`
+// CSS pixels (the backdrop's CSS zoom), frames and title bars included. With
+// a mouse a game pixel is k whole device pixels, k the integer nearest to
+// devicePixelRatio; on a touch screen the pixels are enlarged so that the
+// board fills the screen (chooseScale). The page keeps every shown window
+// inside the visible page (fit) and tells the program of such a move as a
+// window manager would.
 //
 // This file is built into psohonba.js (--pre-js), so it shares the module's
 // scope: Module, HEAPU8 and HEAPU32 are the module's own.
@@ -21,6 +26,9 @@ var Desktop = (function () {
   const CURSORS = ['default', 'default', 'crosshair', 'pointer'];  // ui::Pointer
   const KEYS = { Tab: 0, ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, ' ': 5, Enter: 6 };
   const MIN_OUTER_WIDTH = 120, MIN_CLIENT_HEIGHT = 1;
+  // A window dragged partly off the page keeps this much of its title bar
+  // (besides its boxes) on the page, to be grabbed again.
+  const KEEP_BAR = 48;
   const GLYPHS = {
     close: '<path d="M0 0h2v1h1v1h2v-1h1v-1h2v1h-1v1h-1v1h-1v1h1v1h1v1h1v1h-2v-1h-1v-1h-2v1h-1v1h-2v-1h1v-1h1v-1h1v-1h-1v-1h-1v-1h-1z"/>',
     minimize: '<path d="M1 6h6v2h-6z"/>',
@@ -33,6 +41,10 @@ var Desktop = (function () {
   let desktop = null, tray = null, iconUrl = null, active = null, zTop = 1;
   let cursor = 'default';
   let firstFrameSeen = false;
+  // The scale: CSS pixels per game pixel (unit), canvas pixels per game pixel
+  // (backing), and the outer size of the window that a touch screen fits.
+  let unit = 1, backing = 1, fitSize = null;
+  const scaleInfo = { mode: 'k', k: 1, f: null, unit: 1, backing: 1, coarse: false };
   const errors = [];  // messages waiting for the message box
   let box = null;  // the message box shown, or null
   let endedPanel = null;
@@ -42,8 +54,67 @@ var Desktop = (function () {
     if (f) f(...args);
   }
 
-  function scale() {
-    return Math.max(1, Math.round(window.devicePixelRatio || 1));
+  function coarsePointer() {
+    return matchMedia('(pointer: coarse)').matches;
+  }
+
+  // The visible page in CSS pixels.
+  function pageSize() {
+    return [window.innerWidth || document.documentElement.clientWidth,
+      window.innerHeight || document.documentElement.clientHeight];
+  }
+
+  // With a mouse: k = the integer nearest to devicePixelRatio device pixels
+  // per game pixel. On a touch screen: f = the largest size at which the
+  // fitted window (the board) stands on the page whole; k = the largest
+  // whole number of device pixels per game pixel within f, taken when it
+  // gives at least three quarters of f, else f itself (nearest-neighbour
+  // enlarging, each screen pixel still one game pixel's colour).
+  function chooseScale() {
+    const dpr = window.devicePixelRatio || 1;
+    const coarse = coarsePointer();
+    scaleInfo.coarse = coarse;
+    if (coarse && fitSize) {
+      const [pw, ph] = pageSize();
+      // On whole device pixels, so that the fitted window never spills over.
+      const f = Math.floor(Math.min(pw / fitSize[0], ph / fitSize[1]) * dpr * 1024) / 1024 / dpr;
+      const k = Math.floor(f * dpr + 1e-9);
+      scaleInfo.f = f;
+      if (k >= 1 && k / dpr >= 0.75 * f) {
+        Object.assign(scaleInfo, { mode: 'k', k, unit: k / dpr, backing: k });
+      } else {
+        Object.assign(scaleInfo, { mode: 'f', k: null, unit: f, backing: Math.max(1, k) });
+      }
+    } else {
+      const k = Math.max(1, Math.round(dpr));
+      Object.assign(scaleInfo, { mode: 'k', k, f: null, unit: k / dpr, backing: k });
+    }
+    unit = scaleInfo.unit;
+    backing = scaleInfo.backing;
+  }
+
+  // The visible page in game pixels.
+  function gamePage() {
+    const [pw, ph] = pageSize();
+    return [Math.floor(pw / unit + 1e-6), Math.floor(ph / unit + 1e-6)];
+  }
+
+  // Takes the scale that the page now calls for: zoom, canvases, windows.
+  function rescale() {
+    chooseScale();
+    const z = String(unit);
+    if (backdrop().style.zoom !== z) backdrop().style.zoom = z;
+    if (box) box.style.zoom = z;
+    for (const win of wins.values()) {
+      if (win.w && win.h) fitCanvas(win, win.w, win.h);
+      if (!win.shown) continue;
+      if (win.state === MAXIMIZED) {
+        layout(win);
+        reportClientSize(win);
+      } else {
+        fit(win);
+      }
+    }
   }
 
   function el(tag, cls, parent) {
@@ -63,6 +134,7 @@ var Desktop = (function () {
       desktop.id = 'desktop';
       tray = el('div', 'tray', desktop);
       desktop.addEventListener('pointerdown', (e) => {
+        if (!e.isPrimary) return;
         // A press on the bare backdrop leaves no window of ours active.
         if (e.target === desktop) setActive(null, true);
       });
@@ -105,6 +177,7 @@ var Desktop = (function () {
     const bar = el('div', 'titlebar', root);
     const icon = el('img', 'icon', bar);
     icon.alt = '';
+    icon.draggable = false;
     if (iconUrl) icon.src = iconUrl;
     const title = el('span', 'caption', bar);
     title.textContent = caption;
@@ -143,7 +216,7 @@ var Desktop = (function () {
       return b;
     }
     b.addEventListener('pointerdown', (e) => {
-      if (e.button !== 0 || box) return;
+      if (e.button !== 0 || !e.isPrimary || box) return;
       e.stopPropagation();
       setActive(win, true);
       b.setPointerCapture(e.pointerId);
@@ -164,10 +237,10 @@ var Desktop = (function () {
   function layout(win) {
     const s = win.el.style;
     if (win.state === MAXIMIZED) {
-      const d = backdrop();
+      const [gw, gh] = gamePage();
       s.left = '0px';
       s.top = '0px';
-      setClientSize(win, d.clientWidth - FRAME.left - FRAME.right, d.clientHeight - FRAME.top - FRAME.bottom);
+      setClientSize(win, gw - FRAME.left - FRAME.right, gh - FRAME.top - FRAME.bottom);
     } else {
       s.left = win.left + 'px';
       s.top = win.top + 'px';
@@ -179,6 +252,23 @@ var Desktop = (function () {
       win.maxBox.setAttribute('aria-label', win.state === MAXIMIZED ? 'Obnovit' : 'Maximalizovat');
     }
     updateTray(win);
+  }
+
+  // Keeps a shown window in its normal state wholly on the visible page: a
+  // window that would stand partly outside is moved the least distance that
+  // brings it in (its top-left corner first where it is larger than the
+  // page). The program hears of the move as of a window manager's, once its
+  // own call is over.
+  function fit(win) {
+    if (!win.shown || win.state !== NORMAL) return;
+    const [gw, gh] = gamePage();
+    const ow = win.width + FRAME.left + FRAME.right, oh = win.height + FRAME.top + FRAME.bottom;
+    const left = Math.max(0, Math.min(win.left, gw - ow)), top = Math.max(0, Math.min(win.top, gh - oh));
+    if (left === win.left && top === win.top) return;
+    place(win, left, top);
+    queueMicrotask(() => {
+      if (win.shown && win.state === NORMAL && win.left === left && win.top === top) call('moved', win.id, left, top);
+    });
   }
 
   function setClientSize(win, w, h) {
@@ -200,6 +290,7 @@ var Desktop = (function () {
     win.height = height;
     win.state = state;
     layout(win);
+    fit(win);
     // A maximised window takes the backdrop's size: the program hears of it
     // once its own call is over.
     if (state === MAXIMIZED) queueMicrotask(() => reportClientSize(win));
@@ -232,6 +323,7 @@ var Desktop = (function () {
       win.height = height;
     }
     layout(win);
+    fit(win);
   }
 
   function reportClientSize(win) {
@@ -257,6 +349,7 @@ var Desktop = (function () {
     win.state = was === MINIMIZED && win.restore === MAXIMIZED ? MAXIMIZED : NORMAL;
     layout(win);
     call('state', win.id, win.state);
+    fit(win);
     if (was === MAXIMIZED || win.state === MAXIMIZED) reportClientSize(win);
     setActive(win, true);
   }
@@ -285,12 +378,14 @@ var Desktop = (function () {
   function edgeAt(win, e) {
     if (!win.sizeable || win.state !== NORMAL) return '';
     const r = win.el.getBoundingClientRect();
-    const x = e.clientX - r.left, y = e.clientY - r.top, corner = 16;
+    // In game pixels: the rectangle is in CSS pixels of the page.
+    const x = (e.clientX - r.left) / unit, y = (e.clientY - r.top) / unit, corner = 16;
+    const rw = r.width / unit, rh = r.height / unit;
     let v = '', h = '';
-    if (y < BORDER || (y < corner && (x < BORDER || x >= r.width - BORDER))) v = 'n';
-    else if (y >= r.height - BORDER || (y >= r.height - corner && (x < BORDER || x >= r.width - BORDER))) v = 's';
-    if (x < BORDER || (x < corner && (y < BORDER || y >= r.height - BORDER))) h = 'w';
-    else if (x >= r.width - BORDER || (x >= r.width - corner && (y < BORDER || y >= r.height - BORDER))) h = 'e';
+    if (y < BORDER || (y < corner && (x < BORDER || x >= rw - BORDER))) v = 'n';
+    else if (y >= rh - BORDER || (y >= rh - corner && (x < BORDER || x >= rw - BORDER))) v = 's';
+    if (x < BORDER || (x < corner && (y < BORDER || y >= rh - BORDER))) h = 'w';
+    else if (x >= rw - BORDER || (x >= rw - corner && (y < BORDER || y >= rh - BORDER))) h = 'e';
     return v + h;
   }
 
@@ -302,21 +397,21 @@ var Desktop = (function () {
       win.el.style.cursor = edge ? edge + '-resize' : '';
     });
     win.el.addEventListener('pointerdown', (e) => {
-      if (e.button !== 0 || box) return;
+      if (e.button !== 0 || !e.isPrimary || box) return;
       setActive(win, true);
       const onBar = win.bar.contains(e.target);
       const edge = e.target === win.el ? edgeAt(win, e) : '';
       if (!(onBar && win.state === NORMAL) && !edge) return;
       e.preventDefault();
       win.el.setPointerCapture(e.pointerId);
-      drag = { edge, x: e.clientX, y: e.clientY, left: win.left, top: win.top, w: win.width, h: win.height };
+      drag = { id: e.pointerId, edge, x: e.clientX, y: e.clientY, left: win.left, top: win.top, w: win.width,
+        h: win.height };
     });
     win.el.addEventListener('pointermove', (e) => {
-      if (!drag) return;
-      const dx = Math.round(e.clientX - drag.x), dy = Math.round(e.clientY - drag.y);
+      if (!drag || e.pointerId !== drag.id) return;
+      const dx = Math.round((e.clientX - drag.x) / unit), dy = Math.round((e.clientY - drag.y) / unit);
       if (!drag.edge) {
-        // The title bar stays within reach: its top edge below the page's.
-        move(win, drag.left + dx, Math.max(0, drag.top + dy));
+        move(win, ...reachable(win, drag.left + dx, drag.top + dy));
         return;
       }
       // (No destructuring here: emscripten's JavaScript optimizer drops it.)
@@ -340,7 +435,7 @@ var Desktop = (function () {
         reportClientSize(win);
       }
     });
-    const end = () => { drag = null; };
+    const end = (e) => { if (drag && e.pointerId === drag.id) drag = null; };
     win.el.addEventListener('pointerup', end);
     win.el.addEventListener('pointercancel', end);
     // A double click on the title bar maximises and restores, where allowed.
@@ -350,11 +445,29 @@ var Desktop = (function () {
     });
   }
 
-  function move(win, left, top) {
+  // A dragged window may stand partly off the page, as on a desktop, but its
+  // title bar stays within reach: wholly below the page's top edge, above
+  // its bottom edge, and at least KEEP_BAR pixels of it (besides the boxes)
+  // on the page sideways.
+  function reachable(win, left, top) {
+    const [gw, gh] = gamePage();
+    const ow = win.width + FRAME.left + FRAME.right;
+    const boxes = win.bar.querySelector('.boxes').offsetWidth;
+    left = Math.max(Math.min(left, gw - FRAME.left - KEEP_BAR), KEEP_BAR + boxes + FRAME.right - ow);
+    top = Math.max(0, Math.min(top, gh - FRAME.top));
+    return [left, top];
+  }
+
+  function place(win, left, top) {
     win.left = left;
     win.top = top;
     win.el.style.left = left + 'px';
     win.el.style.top = top + 'px';
+  }
+
+  function move(win, left, top) {
+    if (left === win.left && top === win.top) return;
+    place(win, left, top);
     call('moved', win.id, left, top);
   }
 
@@ -369,8 +482,9 @@ var Desktop = (function () {
   function wireCanvas(win) {
     const c = win.canvas;
     let pressed = false;
+    // Only the first finger plays: a second one is no pointer of the game.
     c.addEventListener('pointerdown', (e) => {
-      if (e.button !== 0 || box) return;
+      if (e.button !== 0 || !e.isPrimary || box) return;
       e.preventDefault();
       e.stopPropagation();
       setActive(win, true);
@@ -379,16 +493,18 @@ var Desktop = (function () {
       pressed = true;
       call('mouse', win.id, 0, ...clientPos(win, e));
     });
-    c.addEventListener('pointermove', (e) => call('mouse', win.id, 2, ...clientPos(win, e)));
+    c.addEventListener('pointermove', (e) => { if (e.isPrimary) call('mouse', win.id, 2, ...clientPos(win, e)); });
     c.addEventListener('pointerup', (e) => {
-      if (e.button !== 0 || !pressed) return;
+      if (e.button !== 0 || !e.isPrimary || !pressed) return;
       pressed = false;
       call('mouse', win.id, 1, ...clientPos(win, e));
     });
+    // A press that the browser takes back (a system gesture, a call) ends
+    // without a release: nothing is clicked.
     c.addEventListener('pointercancel', (e) => {
-      if (!pressed) return;
+      if (!e.isPrimary || !pressed) return;
       pressed = false;
-      call('mouse', win.id, 1, ...clientPos(win, e));
+      call('mouse', win.id, 4, 0, 0);
     });
     c.addEventListener('pointerleave', () => call('mouse', win.id, 3, 0, 0));
     c.addEventListener('contextmenu', (e) => e.preventDefault());
@@ -397,7 +513,7 @@ var Desktop = (function () {
   // Sizes the canvas for `w` x `h` pixels of the layer at the page's scale.
   // A new size clears it: the program repaints all of it after a resize.
   function fitCanvas(win, w, h) {
-    const s = scale();
+    const s = backing;
     if (win.w === w && win.h === h && win.scale === s) return;
     const keep = win.w === w && win.h === h ? pixels1x(win) : null;
     win.w = w;
@@ -458,11 +574,12 @@ var Desktop = (function () {
     }
   }
 
-  // A zoom changes devicePixelRatio: every canvas takes the new scale.
+  // A zoom or a move to another screen changes devicePixelRatio; a mouse
+  // plugged into a tablet changes the pointer: the page takes the new scale.
   function watchScale() {
     const mq = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
     mq.addEventListener('change', () => {
-      for (const win of wins.values()) fitCanvas(win, win.w, win.h);
+      rescale();
       watchScale();
     }, { once: true });
   }
@@ -490,6 +607,12 @@ var Desktop = (function () {
       }
       link.href = iconUrl;
     }, 0));
+  }
+
+  // The outer size of the window that a touch screen is fitted to.
+  function fitTo(width, height) {
+    fitSize = [width, height];
+    rescale();
   }
 
   function removeAll() {
@@ -531,6 +654,7 @@ var Desktop = (function () {
   function nextBox() {
     const message = errors.shift();
     const shade = el('div', 'shade', document.body);
+    shade.style.zoom = String(unit);
     const dlg = el('div', 'window active messagebox', shade);
     dlg.setAttribute('role', 'alertdialog');
     dlg.setAttribute('aria-modal', 'true');
@@ -579,15 +703,16 @@ var Desktop = (function () {
 
   performance.mark('psohonba-script');
   backdrop();
+  rescale();
   watchScale();
-  // A maximised window follows the size of the page.
-  window.addEventListener('resize', () => {
-    for (const win of wins.values())
-      if (win.shown && win.state === MAXIMIZED) {
-        layout(win);
-        reportClientSize(win);
-      }
-  });
+  matchMedia('(pointer: coarse)').addEventListener('change', rescale);
+  // A rotation, a browser bar, a resized browser window: the scale is chosen
+  // again, every window kept on the page, a maximised one fills it.
+  window.addEventListener('resize', rescale);
+  // A long press shows no menu, selects nothing and drags no picture, on
+  // the whole page.
+  for (const type of ['contextmenu', 'selectstart', 'dragstart'])
+    document.addEventListener(type, (e) => e.preventDefault());
   document.addEventListener('keydown', (e) => onKey(e, true));
   document.addEventListener('keyup', (e) => onKey(e, false));
   // A tab that the browser throttled or froze goes on at once when it shows
@@ -606,7 +731,7 @@ var Desktop = (function () {
   }
 
   return {
-    create, show, hide, caption, bounds, present, pointer, icon, error, removeAll, ended,
+    create, show, hide, caption, bounds, present, pointer, icon, error, removeAll, ended, fitTo, scale: scaleInfo,
     virtualClock: () => virtual,
     timerCapacity: () => (query.has('timers') ? parseInt(query.get('timers'), 10) : -1),
     // Benchmarks: each wake-up of the timeout, as [due, woke] in microseconds.

@@ -25,8 +25,16 @@ def main(index, script, wasm, icon, out):
     if not early.startswith('<script id="compile-early">') or page.count(early) != 1:
         sys.exit("inline.py: the early compile script not found once in %s" % index)
     page = page.replace(early, "")
+    # Nor does it install: no manifest, no service worker.
+    offline = page[page.find('<script id="offline">'):]
+    offline = offline[:offline.find("</script>\n") + len("</script>\n")]
+    if not offline.startswith('<script id="offline">') or page.count(offline) != 1:
+        sys.exit("inline.py: the service worker's script not found once in %s" % index)
+    page = page.replace(offline, "")
     for old, new in (
         ('<link rel="preload" href="psohonba.wasm" as="fetch" type="application/wasm" crossorigin>\n', ''),
+        ('<link rel="manifest" href="manifest.webmanifest">\n', ''),
+        ('<meta name="theme-color" content="#008080">\n', ''),
         ('<link rel="icon" href="psohonba.png">', '<link rel="icon" href="data:image/png;base64,' + icon64 + '">'),
         ('<script src="psohonba.js"></script>', loader),
     ):

@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 
+#include "game/Unit2.h"
 #include "game/program.h"
 #include "hosts/web/web_host.h"
 #include "ui/application.h"
@@ -48,6 +49,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void psohonba_start() {
     page_ended();
     return;
   }
+  // A touch screen is filled by the board.
+  host->fitScreenTo(*Form2);
   app->Run();
 }
 

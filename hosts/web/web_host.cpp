@@ -32,6 +32,7 @@ EM_JS(void, page_icon, (const void* data, int width, int height), { Desktop.icon
 EM_JS(void, page_pointer, (int shape), { Desktop.pointer(shape); });
 EM_JS(void, page_error, (const char* message), { Desktop.error(UTF8ToString(message)); });
 EM_JS(void, page_remove_all, (), { Desktop.removeAll(); });
+EM_JS(void, page_fit_to, (int width, int height), { Desktop.fitTo(width, height); });
 EM_JS(void, page_woke, (double due, double now), { Desktop.woke(due, now); });
 // clang-format on
 
@@ -75,6 +76,10 @@ void WebHost::removeWindows() {
   windows_.clear();
   iconSent_ = false;
   page_remove_all();
+}
+
+void WebHost::fitScreenTo(const ui::Form& form) {
+  page_fit_to(form.Width(), form.Height());
 }
 
 // --- Windows ----------------------------------------------------------------
@@ -243,7 +248,8 @@ ui::Key keyOf(int code) {
 
 extern "C" {
 
-// kind: 0 press, 1 release, 2 move, 3 leave (left button only).
+// kind: 0 press, 1 release, 2 move, 3 leave (left button only), 4 a press
+// taken back without a release.
 EMSCRIPTEN_KEEPALIVE void psohonba_mouse(int id, int kind, int x, int y) {
   deliver(id, [&](ui::Application& app, ui::Form& f) {
     switch (kind) {
@@ -255,6 +261,9 @@ EMSCRIPTEN_KEEPALIVE void psohonba_mouse(int id, int kind, int x, int y) {
         break;
       case 2:
         app.mouseMove(f, x, y);
+        break;
+      case 4:
+        app.mouseCancel(f);
         break;
       default:
         app.mouseLeave(f);

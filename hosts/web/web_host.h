@@ -39,6 +39,9 @@ class WebHost : public ui::Host {
   void onTerminated(std::function<void()> f) { onTerminated_ = std::move(f); }
   // Drops every window of the page (the program that owned them is gone).
   void removeWindows();
+  // On a touch screen the page enlarges the game's pixels so that this
+  // window, with the page's frame, fills the screen.
+  void fitScreenTo(const ui::Form& form);
 
   void showWindow(ui::Form& form) override;
   void hideWindow(ui::Form& form) override;

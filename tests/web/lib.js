@@ -70,7 +70,7 @@ async function launch({ scale = 1, width = 1024, height = 768, extraArgs = [] } 
 // Serves a folder on 127.0.0.1 at a free port; with gzip, compressed as a
 // static server sends it to a browser that accepts it.
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.png': 'image/png' };
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 async function serve(folder, { gzip = false } = {}) {
   const compressed = new Map();  // file -> its gzip, made once as a static server keeps it
   const server = http.createServer((req, res) => {
@@ -184,6 +184,52 @@ function parsePpm(buf) {
   return { width, height, data };
 }
 
+// A PNG (as Page.captureScreenshot makes it: 8-bit RGB or RGBA, not
+// interlaced) as { width, height, data } with data an array of 0xRRGGBB.
+function parsePng(buf) {
+  if (buf.readUInt32BE(0) !== 0x89504e47) throw new Error('not a PNG');
+  let at = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (at < buf.length) {
+    const len = buf.readUInt32BE(at), type = buf.toString('latin1', at + 4, at + 8);
+    const body = buf.subarray(at + 8, at + 8 + len);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) throw new Error('unsupported PNG');
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      idat.push(body);
+    }
+    at += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels, rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; x++) {
+      const v = raw[y * (stride + 1) + 1 + x];
+      const a = x >= channels ? rows[y * stride + x - channels] : 0;
+      const b = y ? rows[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y ? rows[(y - 1) * stride + x - channels] : 0;
+      let p;
+      if (filter === 0) p = 0;
+      else if (filter === 1) p = a;
+      else if (filter === 2) p = b;
+      else if (filter === 3) p = (a + b) >> 1;
+      else {
+        const q = a + b - c, pa = Math.abs(q - a), pb = Math.abs(q - b), pc = Math.abs(q - c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      rows[y * stride + x] = (v + p) & 255;
+    }
+  }
+  const data = new Array(width * height);
+  for (let i = 0; i < data.length; i++)
+    data[i] = (rows[i * channels] << 16) | (rows[i * channels + 1] << 8) | rows[i * channels + 2];
+  return { width, height, data };
+}
+
 // A click at client pixel (x, y) of a window, through the real pointer.
 async function clickClient(page, caption, x, y, options = {}) {
   const w = await windowNamed(page, caption);
@@ -191,5 +237,5 @@ async function clickClient(page, caption, x, y, options = {}) {
   await page.mouse.click(w.client.left + x + 0.5, w.client.top + y + 0.5, options);
 }
 
-module.exports = { launch, serve, until, watchErrors, windows, windowNamed, canvasPixels, parsePpm, clickClient,
+module.exports = { launch, serve, until, watchErrors, windows, windowNamed, canvasPixels, parsePpm, parsePng, clickClient,
   CHROMIUM };

@@ -4,10 +4,14 @@
 // --transparent-white makes the white around the picture transparent: every
 // pure white pixel that the border reaches through other white pixels (white
 // inside the picture stays white). --scale N enlarges it N times, each pixel
-// becoming an N x N block.
+// becoming an N x N block. --ground SIZE RRGGBB then centres it on an
+// opaque SIZE x SIZE square of that colour, which also fills its transparent
+// pixels (a maskable icon: the picture within the middle that every mask
+// keeps).
 // Reading the BMP and the enlargement are done here; libpng writes the PNG.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -137,6 +141,30 @@ Image scaled(const Image& src, int n) {
   return out;
 }
 
+Image grounded(const Image& src, int size, std::uint32_t rgb) {
+  Image out;
+  out.width = out.height = size;
+  out.rgba.resize(static_cast<std::size_t>(size) * size * 4);
+  const int ox = (size - src.width) / 2, oy = (size - src.height) / 2;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      std::uint8_t* o = &out.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+      const int sx = x - ox, sy = y - oy;
+      const std::uint8_t* i = sx >= 0 && sy >= 0 && sx < src.width && sy < src.height
+                                  ? &src.rgba[(static_cast<std::size_t>(sy) * src.width + sx) * 4]
+                                  : nullptr;
+      if (i && i[3] == 255) {
+        std::copy(i, i + 4, o);
+      } else {
+        o[0] = static_cast<std::uint8_t>(rgb >> 16);
+        o[1] = static_cast<std::uint8_t>(rgb >> 8);
+        o[2] = static_cast<std::uint8_t>(rgb);
+        o[3] = 255;
+      }
+    }
+  return out;
+}
+
 // Writes 8-bit RGBA through libpng's simplified interface, which chooses
 // the filters and compresses the image data.
 bool writePng(const Image& img, const std::string& path) {
@@ -151,7 +179,7 @@ bool writePng(const Image& img, const std::string& path) {
 }
 
 int usage(const char* self) {
-  std::fprintf(stderr, "usage: %s [--transparent-white] [--scale N] IN.bmp OUT.png\n", self);
+  std::fprintf(stderr, "usage: %s [--transparent-white] [--scale N] [--ground SIZE RRGGBB] IN.bmp OUT.png\n", self);
   return 2;
 }
 
@@ -159,7 +187,8 @@ int usage(const char* self) {
 
 int main(int argc, char** argv) {
   bool transparentWhite = false;
-  int scale = 1;
+  int scale = 1, groundSize = 0;
+  std::uint32_t ground = 0;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -168,6 +197,11 @@ int main(int argc, char** argv) {
     } else if (arg == "--scale" && i + 1 < argc) {
       scale = std::atoi(argv[++i]);
       if (scale < 1 || scale > 16) return usage(argv[0]);
+    } else if (arg == "--ground" && i + 2 < argc) {
+      groundSize = std::atoi(argv[++i]);
+      char* end = nullptr;
+      ground = static_cast<std::uint32_t>(std::strtoul(argv[++i], &end, 16));
+      if (groundSize < 1 || groundSize > 4096 || *end || ground > 0xffffff) return usage(argv[0]);
     } else if (!arg.empty() && arg[0] == '-') {
       return usage(argv[0]);
     } else {
@@ -191,5 +225,12 @@ int main(int argc, char** argv) {
   }
   if (transparentWhite) clearOuterWhite(img);
   if (scale > 1) img = scaled(img, scale);
+  if (groundSize) {
+    if (img.width > groundSize || img.height > groundSize) {
+      std::fprintf(stderr, "%s: larger than the ground\n", files[0].c_str());
+      return 1;
+    }
+    img = grounded(img, groundSize, ground);
+  }
   return writePng(img, files[1]) ? 0 : 1;
 }

@@ -1,0 +1,63 @@
+// Makes the README's phone screenshot from the built site: the page on an
+// emulated phone (390 x 844 CSS pixels at pixel ratio 3, touch), the game
+// played by taps on the virtual clock (DO TOHO!, a runner caught in lane 3),
+// the whole screen at its device pixels. It checks what the picture shows
+// before writing it: the board and the welcome window wholly on the screen,
+// the board with the catch.
+//   node tests/web/phone_screenshot.js OUT.png     (scripts/screenshots.sh --phone)
+'use strict';
+
+const fs = require('node:fs');
+const lib = require('./lib.js');
+const c = require('./common.js');
+
+const W = 390, H = 844, DPR = 3;
+
+async function main(out) {
+  const server = await lib.serve(c.SITE);
+  const chrome = await lib.launch({ scale: DPR, extraArgs: [`--force-device-scale-factor=${DPR}`] });
+  try {
+    const page = await chrome.browser.newPage();
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setDeviceMetricsOverride', { width: W, height: H, deviceScaleFactor: 0, mobile: true });
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await page.goto(server.url + '?clock=virtual');
+    await c.windowShown(page, c.WELCOME);
+    const tap = async (caption, [x, y]) => {
+      const w = await lib.windowNamed(page, caption);
+      const unit = await page.evaluate(() => Desktop.scale.unit);
+      const at = { x: w.client.left + (x + 0.5) * unit, y: w.client.top + (y + 0.5) * unit, id: 0 };
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    };
+    await tap(c.WELCOME, c.DO_TOHO);
+    await c.windowShown(page, c.BOARD);
+    await c.advance(page, 150);
+    await tap(c.BOARD, [414, 190]);
+    await c.advance(page, 900);
+    const clicks = [[0, 'Form1', ...c.DO_TOHO], [150, 'Form2', 414, 190]];
+    c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), c.reference('Form2', 900, clicks),
+      await page.evaluate(() => Desktop.scale.backing), 'the board with the catch');
+    for (const w of await lib.windows(page))
+      if (w.left < 0 || w.top < 0 || w.left + w.width > W || w.top + w.height > H)
+        throw new Error(`${w.caption} is not wholly on the screen`);
+    const shot = await cdp.send('Page.captureScreenshot', { format: 'png' });
+    const png = Buffer.from(shot.data, 'base64');
+    const img = lib.parsePng(png);
+    if (img.width !== W * DPR || img.height !== H * DPR) throw new Error(`screenshot ${img.width} x ${img.height}`);
+    fs.writeFileSync(out, png);
+    console.log(`${out}: ${img.width} x ${img.height}`);
+  } finally {
+    await chrome.close();
+    await server.close();
+  }
+}
+
+if (process.argv.length !== 3) {
+  console.error('usage: node tests/web/phone_screenshot.js OUT.png');
+  process.exit(2);
+}
+main(process.argv[2]).catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

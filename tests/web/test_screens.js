@@ -1,0 +1,338 @@
+// The page on the screens players have, emulated in headless Chromium: phones
+// upright and on their side, a tablet (touch screens), and laptops with a
+// mouse at pixel ratios 1, 1.25 and 1.5. On each: every window shown stands
+// wholly on the page, the scale is the one that the page's rule gives, the
+// client areas are crisp on the screen (only the game's colours, whole
+// blocks), the game plays by taps (or clicks), a long press, a cancelled
+// touch and a second finger do what they should, the page neither scrolls
+// nor zooms, a rotation keeps every window on the page with the hunt going
+// on, and a window dragged past any edge keeps a title bar to grab.
+// Everything runs on the virtual clock, so that the board can be compared
+// with the native layer's pixels.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const lib = require('./lib.js');
+const c = require('./common.js');
+
+const SCREENS = [
+  { name: 'phone 360 x 640 at 2', width: 360, height: 640, dpr: 2, touch: true },
+  { name: 'phone 390 x 844 at 3', width: 390, height: 844, dpr: 3, touch: true },
+  { name: 'phone on its side 844 x 390 at 3', width: 844, height: 390, dpr: 3, touch: true },
+  { name: 'tablet 768 x 1024 at 2', width: 768, height: 1024, dpr: 2, touch: true },
+  { name: 'laptop 1280 x 800 at 1', width: 1280, height: 800, dpr: 1, touch: false },
+  { name: 'laptop 1366 x 768 at 1.25', width: 1366, height: 768, dpr: 1.25, touch: false },
+  { name: 'laptop 1366 x 768 at 1.5', width: 1366, height: 768, dpr: 1.5, touch: false },
+];
+// The board's outer box: client area and the page's frame.
+const BOARD_OUTER = [480 + 8, 364 + 27];
+const LANE3_RUNNER_AT_150 = [414, 190];  // in its catch zone at 150 ms
+
+// A browser for each pixel ratio, which it takes as a real screen's
+// (emulating only the ratio would lay the page out in CSS pixels and
+// enlarge the result, which no real screen does).
+let server;
+const browsers = {};
+before(async () => {
+  server = await lib.serve(c.SITE);
+});
+after(async () => {
+  for (const b of Object.values(browsers)) await b.close();
+  await server?.close();
+});
+
+async function browser(dpr) {
+  if (!browsers[dpr])
+    browsers[dpr] = await lib.launch({ scale: dpr, extraArgs: [`--force-device-scale-factor=${dpr}`] });
+  return browsers[dpr].browser;
+}
+
+// The screen's size and kind; the ratio stays the browser's own.
+async function emulate(cdp, screen, width = screen.width, height = screen.height) {
+  await cdp.send('Emulation.setDeviceMetricsOverride', {
+    width, height, deviceScaleFactor: 0, mobile: screen.touch,
+    screenOrientation: width > height ? { type: 'landscapePrimary', angle: 90 } : { type: 'portraitPrimary', angle: 0 },
+  });
+}
+
+async function openScreen(screen) {
+  const page = await (await browser(screen.dpr)).newPage();
+  const errors = lib.watchErrors(page);
+  const cdp = await page.createCDPSession();
+  await emulate(cdp, screen);
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: screen.touch, maxTouchPoints: 5 });
+  await page.goto(server.url + '?clock=virtual');
+  await c.windowShown(page, c.WELCOME);
+  // The page's own record of every context menu it was asked for.
+  await page.evaluate(() => {
+    window.menus = [];
+    addEventListener('contextmenu', (e) => window.menus.push(e.defaultPrevented));
+  });
+  return { page, cdp, errors };
+}
+
+function scaleOf(page) {
+  return page.evaluate(() => ({ ...Desktop.scale }));
+}
+
+// Waits until every shown window stands wholly on the visible page.
+function allInside(page, what) {
+  return lib.until(what, () => page.evaluate(() => {
+    const out = [];
+    for (const w of document.querySelectorAll('#desktop .form:not([hidden])')) {
+      const r = w.getBoundingClientRect();
+      if (r.left < -0.01 || r.top < -0.01 || r.right > innerWidth + 0.01 || r.bottom > innerHeight + 0.01)
+        out.push([w.getAttribute('aria-label'), r.left, r.top, r.right, r.bottom, innerWidth, innerHeight]);
+    }
+    return out.length ? null : true;
+  }).then((ok) => ok || null));
+}
+
+// The page's point (CSS pixels) of client pixel (x, y) of a window.
+async function pointOf(page, caption, x, y) {
+  const w = await lib.windowNamed(page, caption);
+  if (!w) throw new Error(`no window ${caption}`);
+  const unit = (await scaleOf(page)).unit;
+  return [w.client.left + (x + 0.5) * unit, w.client.top + (y + 0.5) * unit];
+}
+
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([x, y], id) => ({ x, y, id, radiusX: 1, radiusY: 1, force: 1 })),
+  });
+}
+
+// A tap (touch) or a click (mouse) at a page point.
+async function press(ctx, screen, [x, y]) {
+  if (screen.touch) {
+    await touch(ctx.cdp, 'touchStart', [[x, y]]);
+    await touch(ctx.cdp, 'touchEnd', []);
+  } else {
+    await ctx.page.mouse.click(x, y);
+  }
+}
+
+// A drag from one page point to another, in steps.
+async function drag(ctx, screen, [x0, y0], [x1, y1]) {
+  const steps = 8;
+  if (screen.touch) {
+    await touch(ctx.cdp, 'touchStart', [[x0, y0]]);
+    for (let i = 1; i <= steps; i++)
+      await touch(ctx.cdp, 'touchMove', [[x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps]]);
+    await touch(ctx.cdp, 'touchEnd', []);
+  } else {
+    await ctx.page.mouse.move(x0, y0);
+    await ctx.page.mouse.down();
+    await ctx.page.mouse.move(x1, y1, { steps });
+    await ctx.page.mouse.up();
+  }
+}
+
+// The screen's pixels of a window's client area: only colours that the
+// canvas holds; at a whole number k of device pixels per game pixel, exactly
+// the reference with each pixel a k x k block.
+async function assertCrisp(ctx, caption, ref, what) {
+  const s = await scaleOf(ctx.page);
+  const w = await lib.windowNamed(ctx.page, caption);
+  const dpr = await ctx.page.evaluate(() => devicePixelRatio);
+  const cl = w.client;
+  // The client area on whole device pixels.
+  const x0 = Math.round(cl.left * dpr), y0 = Math.round(cl.top * dpr);
+  const x1 = Math.round((cl.left + cl.width) * dpr), y1 = Math.round((cl.top + cl.height) * dpr);
+  const clip = { x: x0 / dpr, y: y0 / dpr, width: (x1 - x0) / dpr, height: (y1 - y0) / dpr, scale: 1 };
+  const shot = await ctx.cdp.send('Page.captureScreenshot', { format: 'png', clip, captureBeyondViewport: false });
+  const img = lib.parsePng(Buffer.from(shot.data, 'base64'));
+  const colours = new Set(ref.data);
+  let foreign = 0, first = null;
+  for (let i = 0; i < img.data.length; i++)
+    if (!colours.has(img.data[i])) {
+      if (!first) first = `(${i % img.width}, ${Math.floor(i / img.width)}) ${c.hex(img.data[i])}`;
+      ++foreign;
+    }
+  assert.equal(foreign, 0, `${what}: ${foreign} screen pixels of colours the game did not paint, first ${first}`);
+  if (s.mode === 'k') c.assertSamePixels(img, ref, s.k, `${what} on the screen`);
+}
+
+for (const screen of SCREENS) {
+  test(`${screen.name}: windows on the page, the scale, crisp pixels, play by ${screen.touch ? 'touch' : 'mouse'}`,
+    async () => {
+      const ctx = await openScreen(screen);
+      const { page, cdp, errors } = ctx;
+      try {
+        // The scale: on a touch screen at least three quarters of the
+        // largest at which the board fits; with a mouse whole device pixels.
+        const s = await scaleOf(page);
+        const f = Math.min(screen.width / BOARD_OUTER[0], screen.height / BOARD_OUTER[1]);
+        if (screen.touch) {
+          assert.ok(s.unit <= f + 1e-9 && s.unit >= 0.75 * f, `unit ${s.unit} within [3/4 f, f], f ${f}`);
+          if (s.mode === 'k') assert.equal(s.k, Math.floor(s.unit * screen.dpr + 1e-9));
+          assert.equal(s.mode === 'k', Math.floor(f * screen.dpr) / screen.dpr >= 0.75 * f - 1e-3, 'k or f');
+        } else {
+          assert.deepEqual([s.mode, s.k], ['k', Math.round(screen.dpr)]);
+        }
+        const welcome = await lib.windowNamed(page, c.WELCOME);
+        assert.ok(Math.abs(welcome.client.width - 358 * s.unit) < 0.05, `welcome client ${welcome.client.width} CSS px`);
+        await allInside(page, 'the welcome window on the page');
+        if (!screen.touch) {
+          // A mouse: the windows stand where the game puts them.
+          assert.ok(Math.abs(welcome.left - 284 * s.unit) < 0.05 && Math.abs(welcome.top - 195 * s.unit) < 0.05,
+            `welcome at ${welcome.left}, ${welcome.top}`);
+        }
+        await assertCrisp(ctx, c.WELCOME, c.reference('Form1', 0), 'the welcome window');
+
+        // Návod: the instructions, on the page; their close box hides them.
+        await press(ctx, screen, await pointOf(page, c.WELCOME, ...c.NAVOD));
+        await c.windowShown(page, c.INSTRUCTIONS);
+        await allInside(page, 'the instructions on the page');
+        const closeBox = await page.evaluate((caption) => {
+          const w = [...document.querySelectorAll('#desktop .form')].find((e) => e.getAttribute('aria-label') === caption);
+          const r = w.querySelector('.box.close').getBoundingClientRect();
+          return [r.left + r.width / 2, r.top + r.height / 2];
+        }, c.INSTRUCTIONS);
+        await press(ctx, screen, closeBox);
+        await c.windowShown(page, c.INSTRUCTIONS, false);
+
+        // DO TOHO!: the board, on the page, large on a touch screen.
+        await press(ctx, screen, await pointOf(page, c.WELCOME, ...c.DO_TOHO));
+        const board = await c.windowShown(page, c.BOARD);
+        await allInside(page, 'the board on the page');
+        if (screen.touch) assert.ok(board.width >= 0.75 * f * BOARD_OUTER[0] - 0.05, `board ${board.width} CSS px wide`);
+        // A runner caught in its zone: the board shows what the native
+        // layer shows after that catch.
+        const clicks = [[0, 'Form1', ...c.DO_TOHO]];
+        await c.advance(page, 150);
+        await press(ctx, screen, await pointOf(page, c.BOARD, ...LANE3_RUNNER_AT_150));
+        clicks.push([150, 'Form2', ...LANE3_RUNNER_AT_150]);
+        await c.advance(page, 200);
+        let ref = c.reference('Form2', 200, clicks);
+        c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), ref, s.backing, 'the board after the catch');
+        await assertCrisp(ctx, c.BOARD, ref, 'the board');
+        // Znovu: a new hunt.
+        await c.advance(page, 300);
+        await press(ctx, screen, await pointOf(page, c.BOARD, ...c.ZNOVU));
+        clicks.push([300, 'Form2', ...c.ZNOVU]);
+        await c.advance(page, 350);
+        ref = c.reference('Form2', 350, clicks);
+        c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), ref, s.backing, 'the board after Znovu');
+
+        // A rotation (the page turned on its side): every window on the
+        // page again, the hunt going on as the native layer's.
+        await emulate(cdp, screen, screen.height, screen.width);
+        await lib.until('the page turned', () => page.evaluate((w) => innerWidth === w, screen.height));
+        await allInside(page, 'every window on the turned page');
+        await c.advance(page, 1000);
+        ref = c.reference('Form2', 1000, clicks);
+        c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), ref, (await scaleOf(page)).backing,
+          'the board after the rotation');
+        await emulate(cdp, screen);
+        await lib.until('the page turned back', () => page.evaluate((w) => innerWidth === w, screen.width));
+        await allInside(page, 'every window on the page turned back');
+
+        // Konec on the board hides it.
+        await press(ctx, screen, await pointOf(page, c.BOARD, ...c.BOARD_KONEC));
+        await c.windowShown(page, c.BOARD, false);
+
+        // The welcome window dragged by its title bar past each edge keeps
+        // a title bar to grab: grabbed there, it comes back.
+        for (const [edge, dx, dy] of [['left', -3000, 0], ['right', 3000, 0], ['bottom', 0, 3000], ['top', 0, -3000]]) {
+          const before = await lib.windowNamed(page, c.WELCOME);
+          const from = [before.left + before.width / 2, before.top + 10 * s.unit];
+          await drag(ctx, screen, from, [from[0] + dx, from[1] + dy]);
+          const grab = await lib.until(`a grabbable title bar after a drag past the ${edge} edge`, () =>
+            page.evaluate((caption) => {
+              const w = [...document.querySelectorAll('#desktop .form')].find((e) => e.getAttribute('aria-label') === caption);
+              const bar = w.querySelector('.titlebar').getBoundingClientRect();
+              const boxes = w.querySelector('.boxes').getBoundingClientRect();
+              // The part of the bar on the page, besides the boxes.
+              const left = Math.max(bar.left, 0), right = Math.min(bar.right - boxes.width, innerWidth);
+              const top = Math.max(bar.top, 0), bottom = Math.min(bar.bottom, innerHeight);
+              if (right - left < 24 || bottom - top < bar.height - 0.01) return null;
+              const x = (left + right) / 2, y = (top + bottom) / 2;
+              return w.contains(document.elementFromPoint(x, y)) ? [x, y] : null;
+            }, c.WELCOME));
+          const middle = [screen.width / 2, screen.height / 2];
+          await drag(ctx, screen, grab, middle);
+          // The bar followed the finger: the middle of the page is on it.
+          await lib.until(`the window brought back from the ${edge} edge`, () => page.evaluate(([x, y], caption) => {
+            const bar = document.elementFromPoint(x, y)?.closest('.titlebar');
+            return bar && bar.parentElement.getAttribute('aria-label') === caption;
+          }, middle, c.WELCOME));
+        }
+
+        const still = await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]);
+        assert.deepEqual(still, [0, 0, 1], 'the page neither scrolled nor zoomed');
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+}
+
+for (const screen of SCREENS.filter((s) => s.touch)) {
+  test(`${screen.name}: long presses, a cancelled touch, a second finger, pinches and swipes`, async () => {
+    const ctx = await openScreen(screen);
+    const { page, cdp, errors } = ctx;
+    try {
+      // A long press anywhere shows no menu and selects nothing; on a
+      // button, released, it is a press and a release (Návod shows).
+      const spots = await page.evaluate((caption) => {
+        const w = [...document.querySelectorAll('#desktop .form')].find((e) => e.getAttribute('aria-label') === caption);
+        const mid = (r) => [r.left + r.width / 2, r.top + r.height / 2];
+        return {
+          caption: mid(w.querySelector('.caption').getBoundingClientRect()),
+          icon: mid(w.querySelector('.icon').getBoundingClientRect()),
+          backdrop: [2, innerHeight - 2],
+        };
+      }, c.WELCOME);
+      spots.button = await pointOf(page, c.WELCOME, ...c.NAVOD);
+      for (const [what, at] of Object.entries(spots)) {
+        const seen = await page.evaluate(() => window.menus.length);
+        await touch(cdp, 'touchStart', [at]);
+        // Held as long as a long press takes; the menu, if any, comes meanwhile.
+        await new Promise((r) => setTimeout(r, 1200));
+        await touch(cdp, 'touchEnd', []);
+        const menus = await page.evaluate((n) => window.menus.slice(n), seen);
+        assert.ok(menus.every((prevented) => prevented), `${what}: a context menu allowed`);
+        assert.equal(await page.evaluate(() => String(getSelection())), '', `${what}: text selected`);
+      }
+      await c.windowShown(page, c.INSTRUCTIONS);
+      // Hidden again through its close box.
+      const closeBox = await page.evaluate(() => {
+        const w = [...document.querySelectorAll('#desktop .form')].find((e) => e.getAttribute('aria-label') === 'Form6');
+        const r = w.querySelector('.box.close').getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];
+      });
+      await press(ctx, screen, closeBox);
+      await c.windowShown(page, c.INSTRUCTIONS, false);
+
+      // A touch that the browser cancels runs no handler: Návod pressed and
+      // cancelled shows nothing. A second finger on Návod while the first
+      // rests on the window's bare ground does nothing either; nor does a
+      // pinch there zoom the page, nor a swipe scroll it.
+      const navod = await pointOf(page, c.WELCOME, ...c.NAVOD);
+      await touch(cdp, 'touchStart', [navod]);
+      await touch(cdp, 'touchCancel', []);
+      const ground = await pointOf(page, c.WELCOME, 350, 100);
+      await touch(cdp, 'touchStart', [ground]);
+      await touch(cdp, 'touchStart', [ground, navod]);
+      await touch(cdp, 'touchMove', [ground, [navod[0] - 30, navod[1] + 20]]);
+      await touch(cdp, 'touchEnd', [ground]);
+      await touch(cdp, 'touchEnd', []);
+      const [x, y] = [screen.width / 2, screen.height - 10];
+      await touch(cdp, 'touchStart', [[x, y], [x + 10, y - 10]]);
+      for (let i = 1; i <= 5; i++) await touch(cdp, 'touchMove', [[x - 20 * i, y], [x + 10 + 20 * i, y - 10 - 20 * i]]);
+      await touch(cdp, 'touchEnd', []);
+      await drag(ctx, screen, [x, y - 5], [x, 5]);
+      // Then DO TOHO!: the board shows, and Návod never ran.
+      await press(ctx, screen, await pointOf(page, c.WELCOME, ...c.DO_TOHO));
+      await c.windowShown(page, c.BOARD);
+      assert.equal(await lib.windowNamed(page, c.INSTRUCTIONS), null, 'a cancelled or second-finger press ran Návod');
+      const still = await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]);
+      assert.deepEqual(still, [0, 0, 1], 'the page neither scrolled nor zoomed');
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+}
