@@ -32,6 +32,8 @@ class Container;
 class Form;
 class Painter;
 
+// A host may pass a Key's number over a wire of its own (the web page takes
+// them from the program at start-up), so Other stays the last.
 enum class Pointer { Default, Arrow, Cross, Hand };
 enum class Key { Tab, Left, Right, Up, Down, Space, Enter, Other };
 

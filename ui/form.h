@@ -18,6 +18,8 @@
 namespace ui {
 
 enum BorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+// A host may pass a state's number over a wire of its own (the web page takes
+// them from the program at start-up), so Maximized stays the last.
 enum class WindowState { Normal, Minimized, Maximized };
 
 class Form : public Object, public Container {

@@ -18,13 +18,12 @@
 var Desktop = (function () {
   'use strict';
 
-  // Frame and title bar around a client area: must match WebHost::kFrame.
-  const FRAME = { left: 4, top: 23, right: 4, bottom: 4 };
+  // What the program and the page exchange, as the program tells it
+  // (setup, before its first window): the frame and title bar around a
+  // client area, the numbers of the window states and of the keys.
+  let FRAME, NORMAL, MINIMIZED, MAXIMIZED, KEYS, OTHER_KEY;
   const BORDER = 4;
   const BI_SYSTEM_MENU = 1, BI_MINIMIZE = 2, BI_MAXIMIZE = 4;
-  const NORMAL = 0, MINIMIZED = 1, MAXIMIZED = 2;
-  const CURSORS = ['default', 'default', 'crosshair', 'pointer'];  // ui::Pointer
-  const KEYS = { Tab: 0, ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, ' ': 5, Enter: 6 };
   const MIN_OUTER_WIDTH = 120, MIN_CLIENT_HEIGHT = 1;
   // A window dragged partly off the page keeps this much of its title bar
   // (besides its boxes) on the page, to be grabbed again.
@@ -584,8 +583,19 @@ var Desktop = (function () {
     }, { once: true });
   }
 
-  function pointer(shape) {
-    cursor = CURSORS[shape] || 'default';
+  function setup(json) {
+    const wire = JSON.parse(json);
+    FRAME = wire.frame;
+    ({ normal: NORMAL, minimized: MINIMIZED, maximized: MAXIMIZED } = wire.states);
+    KEYS = wire.keys;
+    OTHER_KEY = wire.otherKey;
+    // The page's frame and title bar are laid out by these.
+    const root = document.documentElement.style;
+    for (const side of ['left', 'top', 'right', 'bottom']) root.setProperty('--frame-' + side, FRAME[side] + 'px');
+  }
+
+  function pointer(name) {
+    cursor = name;
     for (const win of wins.values()) win.canvas.style.cursor = cursor;
   }
 
@@ -636,7 +646,7 @@ var Desktop = (function () {
     if (!active || endedPanel) return;
     const code = KEYS[e.key];
     if (code === undefined) {
-      call('key', active.id, down ? 1 : 0, 7, e.shiftKey ? 1 : 0);
+      call('key', active.id, down ? 1 : 0, OTHER_KEY, e.shiftKey ? 1 : 0);
       return;
     }
     // Tab, the arrows, Space and Enter act in the game, not on the page.
@@ -731,7 +741,7 @@ var Desktop = (function () {
   }
 
   return {
-    create, show, hide, caption, bounds, present, pointer, icon, error, removeAll, ended, fitTo, scale: scaleInfo,
+    setup, create, show, hide, caption, bounds, present, pointer, icon, error, removeAll, ended, fitTo, scale: scaleInfo,
     virtualClock: () => virtual,
     timerCapacity: () => (query.has('timers') ? parseInt(query.get('timers'), 10) : -1),
     // Benchmarks: each wake-up of the timeout, as [due, woke] in microseconds.

@@ -4,6 +4,8 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "hosts/common/icon.h"
 #include "ui/application.h"
@@ -29,7 +31,8 @@ EM_JS(void, page_present, (int id, int width, int height, const void* data, int 
   Desktop.present(id, width, height, data, count);
 });
 EM_JS(void, page_icon, (const void* data, int width, int height), { Desktop.icon(data, width, height); });
-EM_JS(void, page_pointer, (int shape), { Desktop.pointer(shape); });
+EM_JS(void, page_pointer, (const char* cursor), { Desktop.pointer(UTF8ToString(cursor)); });
+EM_JS(void, page_setup, (const char* wire), { Desktop.setup(UTF8ToString(wire)); });
 EM_JS(void, page_error, (const char* message), { Desktop.error(UTF8ToString(message)); });
 EM_JS(void, page_remove_all, (), { Desktop.removeAll(); });
 EM_JS(void, page_fit_to, (int width, int height), { Desktop.fitTo(width, height); });
@@ -40,6 +43,30 @@ namespace web {
 
 namespace {
 
+// The keys that act in the game, by the page's names for them
+// (KeyboardEvent.key); every other key is Key::Other.
+constexpr std::pair<const char*, ui::Key> kPageKeys[] = {{"Tab", ui::Key::Tab},          {"ArrowLeft", ui::Key::Left},
+                                                         {"ArrowRight", ui::Key::Right}, {"ArrowUp", ui::Key::Up},
+                                                         {"ArrowDown", ui::Key::Down},   {" ", ui::Key::Space},
+                                                         {"Enter", ui::Key::Enter}};
+
+// What the page and the program exchange, told to the page once: the frame
+// it draws, the numbers of the window states and of the keys as this host
+// sends and takes them (the enums' own values).
+std::string wireFormat() {
+  const ui::FrameExtents& f = ui::kClassicFrame;
+  auto num = [](auto e) { return std::to_string(static_cast<int>(e)); };
+  std::string w = "{\"frame\":{\"left\":" + std::to_string(f.left) + ",\"top\":" + std::to_string(f.top) +
+                  ",\"right\":" + std::to_string(f.right) + ",\"bottom\":" + std::to_string(f.bottom) + "}";
+  w += ",\"states\":{\"normal\":" + num(ui::WindowState::Normal) + ",\"minimized\":" + num(ui::WindowState::Minimized) +
+       ",\"maximized\":" + num(ui::WindowState::Maximized) + "}";
+  w += ",\"keys\":{";
+  for (const auto& [name, key] : kPageKeys)
+    w += std::string(w.back() == '{' ? "" : ",") + "\"" + name + "\":" + num(key);
+  w += "},\"otherKey\":" + num(ui::Key::Other) + "}";
+  return w;
+}
+
 // A pixel of the layer (0x00RRGGBB) as the canvas takes it: R, G, B and an
 // opaque A, byte after byte in memory.
 std::uint32_t canvasPixel(std::uint32_t p) { return 0xff000000u | (p & 0xff) << 16 | (p & 0xff00) | (p >> 16 & 0xff); }
@@ -48,7 +75,10 @@ std::uint32_t canvasPixel(std::uint32_t p) { return 0xff000000u | (p & 0xff) << 
 
 WebHost* WebHost::instance_ = nullptr;
 
-WebHost::WebHost(bool virtualClock) : virtualClock_(virtualClock) { instance_ = this; }
+WebHost::WebHost(bool virtualClock) : virtualClock_(virtualClock) {
+  instance_ = this;
+  page_setup(wireFormat().c_str());
+}
 
 WebHost::~WebHost() {
   if (timeout_) emscripten_clear_timeout(timeout_);
@@ -78,9 +108,7 @@ void WebHost::removeWindows() {
   page_remove_all();
 }
 
-void WebHost::fitScreenTo(const ui::Form& form) {
-  page_fit_to(form.Width(), form.Height());
-}
+void WebHost::fitScreenTo(const ui::Form& form) { page_fit_to(form.Width(), form.Height()); }
 
 // --- Windows ----------------------------------------------------------------
 
@@ -147,7 +175,21 @@ void WebHost::present(ui::Form& form, const std::vector<ui::Rect>& rects) {
   if (count) page_present(w->id, buf.width(), buf.height(), scratch_.data(), count);
 }
 
-void WebHost::setPointer(ui::Pointer shape) { page_pointer(static_cast<int>(shape)); }
+void WebHost::setPointer(ui::Pointer shape) {
+  // The page's own cursors, by their CSS names.
+  switch (shape) {
+    case ui::Pointer::Default:
+    case ui::Pointer::Arrow:
+      page_pointer("default");
+      return;
+    case ui::Pointer::Cross:
+      page_pointer("crosshair");
+      return;
+    case ui::Pointer::Hand:
+      page_pointer("pointer");
+      return;
+  }
+}
 
 void WebHost::reportError(const std::string& message) { page_error(message.c_str()); }
 
@@ -223,25 +265,9 @@ void deliver(int id, const std::function<void(ui::Application&, ui::Form&)>& f) 
     });
 }
 
+// A key's number as wireFormat() gave it to the page.
 ui::Key keyOf(int code) {
-  switch (code) {
-    case 0:
-      return ui::Key::Tab;
-    case 1:
-      return ui::Key::Left;
-    case 2:
-      return ui::Key::Right;
-    case 3:
-      return ui::Key::Up;
-    case 4:
-      return ui::Key::Down;
-    case 5:
-      return ui::Key::Space;
-    case 6:
-      return ui::Key::Enter;
-    default:
-      return ui::Key::Other;
-  }
+  return code >= 0 && code < static_cast<int>(ui::Key::Other) ? static_cast<ui::Key>(code) : ui::Key::Other;
 }
 
 }  // namespace
@@ -304,9 +330,8 @@ EMSCRIPTEN_KEEPALIVE void psohonba_resized(int id, int width, int height) {
 // state: 0 normal, 1 minimised, 2 maximised.
 EMSCRIPTEN_KEEPALIVE void psohonba_state(int id, int state) {
   deliver(id, [&](ui::Application& app, ui::Form& f) {
-    app.windowStateChanged(f, state == 1   ? ui::WindowState::Minimized
-                              : state == 2 ? ui::WindowState::Maximized
-                                           : ui::WindowState::Normal);
+    if (state >= 0 && state <= static_cast<int>(ui::WindowState::Maximized))
+      app.windowStateChanged(f, static_cast<ui::WindowState>(state));
   });
 }
 
