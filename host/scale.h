@@ -23,6 +23,10 @@ struct ScaleChoice {
 // the PSOHONBA_SCALE environment variable, the X resource database (the root
 // window's RESOURCE_MANAGER), the GDK_SCALE environment variable.
 ScaleChoice chooseScale(const char* scaleSetting, const char* resources, const char* gdkScale);
+// The same for a window system that gives each screen's density itself (the
+// Windows edition, per monitor): the player's setting first, else the whole
+// number nearest to dpi / 96.
+ScaleChoice chooseScaleForDpi(const char* scaleSetting, double dpi);
 
 // A whole number from `min` to `max` written in decimal digits, or nothing.
 std::optional<int> parseWhole(std::string_view text, int min, int max);

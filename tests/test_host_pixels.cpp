@@ -187,3 +187,32 @@ TEST(HostScale, ChosenFromTheSettingThenTheDesktopThenGdk) {
 }
 
 }  // namespace
+
+// The Windows edition's choice: the player's setting first, else the
+// monitor's density, with the same rounding as the X desktop's.
+TEST(Scale, ChoiceFromAMonitorsDensity) {
+  const std::string kWarning = "PSOHONBA_SCALE must be a whole number from 1 to 8";
+  struct Case {
+    const char* name;
+    const char* setting;
+    double dpi;
+    int scale;
+    bool warns;
+  } cases[] = {
+      {"96 dpi", nullptr, 96, 1, false},
+      {"120 dpi (125 %)", nullptr, 120, 1, false},
+      {"144 dpi (150 %) rounds up", nullptr, 144, 2, false},
+      {"192 dpi", nullptr, 192, 2, false},
+      {"288 dpi", nullptr, 288, 3, false},
+      {"huge dpi at most 8", nullptr, 5000, 8, false},
+      {"the player's setting over the density", "3", 96, 3, false},
+      {"empty setting counts as none", "", 192, 2, false},
+      {"garbage setting: the density then", "big", 192, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const host::ScaleChoice choice = host::chooseScaleForDpi(c.setting, c.dpi);
+    EXPECT_EQ(choice.scale, c.scale);
+    EXPECT_EQ(choice.warning, c.warns ? kWarning : "");
+  }
+}
