@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# The Windows edition end to end: psohonba.exe under Wine with openbox in
+# Xvfb, on the virtual clock (PSOHONBA_CLOCK=virtual; the time moves only
+# when psohonba-winprobe.exe says so, since a Wine timer may be late by a
+# tenth of a second). The welcome window where the game places it, checked
+# against both the X server's view and the Win32 one (Wine frames a window
+# with openbox's frame, while Win32 reports its own, as AdjustWindowRectEx
+# gives it); its caption and icon; one taskbar entry; the pot's frames; the
+# client pixels those of the headless layer at the same moment; "Návod" and
+# "DO TOHO!"; a runner caught; "Konec" and exit code 0; and the windows
+# twice as large at PSOHONBA_SCALE=2, every 2 × 2 block one layer pixel.
+# Usage: test_e2e.sh psohonba.exe psohonba-xprobe psohonba-render psohonba-winprobe.exe
+# (WINEPREFIX names a prefix made by wine.sh start.)
+set -euo pipefail
+RENDER=${3:?usage: test_e2e.sh psohonba.exe xprobe psohonba-render psohonba-winprobe.exe}
+WINPROBE=${4:?usage: test_e2e.sh psohonba.exe xprobe psohonba-render psohonba-winprobe.exe}
+: "${WINEPREFIX:?WINEPREFIX must name a prefix made by wine.sh start}"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+source "$(dirname "$0")/../e2e/lib.sh" "$1" "$2"
+# Wine starts slower than a native program.
+SOON_MS=${PSOHONBA_E2E_SOON_MS:-20000}
+
+WELCOME="Vítejte ve frontě"
+BOARD="Obtížnost 1"
+POT_BLUE=64,0,255
+KNOB_BLUE=0,0,255
+CYAN=128,255,255 # ground of the tally icons
+POT=(0 40 145 105)
+POT_TOP=(0 40 145 23)
+
+# The game's windows as Win32 sees them (see winprobe.cpp for the fields).
+win32_windows() { wine "$WINPROBE" windows | tr -d '\r'; }
+# The Win32 line of the window with this title.
+win32_window() { win32_windows | awk -v t="$1" '{ title = $0; sub(/^([^ ]+ ){17}/, "", title) } title == t'; }
+
+# Moves the virtual clock to MS milliseconds after the windows' creation.
+advance() {
+  wine "$WINPROBE" advance "$1" || fail "the virtual clock did not move to $1 ms"
+}
+
+start_wine_game() {
+  spawn env PSOHONBA_CLOCK=virtual "$@" wine "$GAME" >"$WORK/game.log" 2>&1
+  GAME_PID=$!
+  GAME_START=$(date +%s%N)
+}
+
+# The X client area "X Y W H" of a window against the Win32 view of it: the
+# outer corner at the game's place, the client area at the Win32 frame's
+# offset from it, of the size given.
+check_place() {
+  local win=$1 title=$2 left=$3 top=$4 width=$5 height=$6 x y cw ch line
+  local cls shown taskbar owned icons ox oy ow oh wx wy ww wh fl ft fr fb
+  read -r x y cw ch < <(client_geometry "$win")
+  expect_eq "$cw $ch" "$width $height" "$title: client size on the X server"
+  line=$(win32_window "$title")
+  [[ -n "$line" ]] || fail "$title: no such window for Win32"
+  read -r cls shown taskbar owned icons ox oy ow oh wx wy ww wh fl ft fr fb _ <<<"$line"
+  expect_eq "$ox $oy" "$left $top" "$title: Win32 outer corner"
+  expect_eq "$ww $wh" "$width $height" "$title: Win32 client size"
+  expect_eq "$((wx - ox)) $((wy - oy)) $((ow - ww - fl)) $((oh - wh - ft))" "$fl $ft $fr $fb" \
+    "$title: Win32 frame against AdjustWindowRectEx"
+  expect_eq "$x $y" "$wx $wy" "$title: X client area where Win32 has it"
+  step "$title: outer corner $ox,$oy, Win32 frame $fl $ft $fr $fb, client $x,$y $cw x $ch"
+}
+
+# The game's X windows that the taskbar shows: managed, and not asked to
+# stay out of it.
+x_taskbar_entries() {
+  local id n=0
+  for id in $(xprop -root _NET_CLIENT_LIST | sed 's/.*# //; s/,//g'); do
+    xprop -id "$id" WM_CLASS | grep -q '"psohonba.exe"' || continue
+    xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR && continue
+    n=$((n + 1))
+    xprop -id "$id" _NET_WM_NAME | sed 's/.*= //' >>"$WORK/taskbar"
+  done
+  echo "$n"
+}
+
+# Room for the enlarged windows: the welcome window reaches x 1292 at scale 2.
+SCREEN_SIZE=1600x1200
+start_display
+
+# The layer's pictures of the welcome window at the moments looked at.
+for ms in 0 2000; do "$RENDER" Form1 "$ms" >"$WORK/welcome$ms.ppm"; done
+
+# --- Scale 1 ---------------------------------------------------------------
+step "first run"
+start_wine_game PSOHONBA_SCALE=
+w=$(wait_window "$WELCOME")
+step "welcome window shown after $(game_ms) ms"
+check_place "$w" "$WELCOME" 284 195 358 167
+
+# Caption (the window was found by it) and icon, on both sides.
+xprop -id "$w" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "no 32 x 32 icon on the welcome window (_NET_WM_ICON)"
+read -r _ _ _ _ icons _ <<<"$(win32_window "$WELCOME")"
+expect_eq "$icons" 2 "Win32 icons (small and big) of the welcome window"
+
+# One taskbar entry, the program's, named by the program file, with the icon.
+entries=$(win32_windows | awk '$3 == 1')
+expect_eq "$(wc -l <<<"$entries")" 1 "windows with a taskbar entry by Windows' rule"
+read -r cls _ _ owned icons _ <<<"$entries"
+expect_eq "$cls $owned $icons ${entries##* }" "program 0 2 psohonba" "the taskbar entry's window"
+expect_eq "$(x_taskbar_entries)" 1 "managed X windows without SKIP_TASKBAR"
+expect_eq "$(cat "$WORK/taskbar")" '"psohonba"' "the taskbar entry's name on the X server"
+
+# The pot: the first frame until 1 s, the second from 1 s, the first again
+# from 2 s; and the client pixels are the layer's.
+expect_soon "$w" ">=" 3000 "blue pot pixels at 0 ms" count "$POT_BLUE" "${POT[@]}"
+expect_soon "$w" "<=" 0 "the lid's knob at 0 ms (first frame)" count "$KNOB_BLUE" "${POT_TOP[@]}"
+expect_soon "$w" == 1 "the welcome window at 0 ms against the layer's" enlarged 1 "$WORK/welcome0.ppm"
+advance 999
+expect_soon "$w" "<=" 0 "the lid's knob at 999 ms (first frame)" count "$KNOB_BLUE" "${POT_TOP[@]}"
+advance 1000
+expect_soon "$w" ">=" 100 "the lid's knob at 1000 ms (second frame)" count "$KNOB_BLUE" "${POT_TOP[@]}"
+advance 2000
+expect_soon "$w" "<=" 0 "the lid's knob at 2000 ms (first frame again)" count "$KNOB_BLUE" "${POT_TOP[@]}"
+expect_soon "$w" == 1 "the welcome window at 2000 ms against the layer's" enlarged 1 "$WORK/welcome2000.ppm"
+step "pot frames 1, 1, 2, 1 at 0, 999, 1000, 2000 ms; pixels as the layer's"
+
+# "Návod" shows the instructions window; a close request hides it again.
+click_client "$w" 110 155
+f=$(wait_window "Form6")
+check_place "$f" Form6 190 112 345 249
+wmctrl -i -c "$f"
+wait_no_window "Form6"
+game_running || fail "closing the instructions window ended the program"
+
+# "DO TOHO!" shows the board; at 1300 ms lane 1's runner stands inside its
+# catch zone under client 240, 40: a click catches it (its tally icon).
+click_client "$w" 264 148
+b=$(wait_window "$BOARD")
+check_place "$b" "$BOARD" 101 32 480 364
+expect_soon "$b" "<=" 0 "tally icons before the catch" count "$CYAN" 81 305 24 24
+advance 1300
+click_client "$b" 240 40
+expect_soon "$b" ">=" 150 "the first tally icon after the catch" count "$CYAN" 81 305 24 24
+step "lane 1's runner caught at 1300 ms"
+
+# "Konec" on the welcome window, brought to the front by a click on its bare
+# ground right of the board, ends the program with 0.
+click_client "$w" 340 20
+wait_for 10 on_top "$w" || fail "a click did not bring the welcome window to the front"
+click_client "$w" 30 155
+wait_game_exit 20
+expect_eq "$GAME_RC" 0 "exit code after Konec"
+step "Konec: exit code 0"
+
+# --- Scale 2 ---------------------------------------------------------------
+step "second run, PSOHONBA_SCALE=2"
+start_wine_game PSOHONBA_SCALE=2
+w=$(wait_window "$WELCOME")
+check_place "$w" "$WELCOME" 568 390 716 334
+expect_soon "$w" == 1 "the welcome window at 0 ms, enlarged 2 × 2 block for block" enlarged 2 "$WORK/welcome0.ppm"
+"$XPROBE" delete "$w"
+wait_game_exit 20
+expect_eq "$GAME_RC" 0 "exit code after a close request at scale 2"
+step "scale 2: twice the size, every 2 x 2 block one layer pixel"
+
+echo "PASS"
