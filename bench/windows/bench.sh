@@ -17,20 +17,27 @@ RUNS=${RUNS:-9}
 CPU_SECONDS=${CPU_SECONDS:-30}
 PROBE=$NATIVE/bench/psohonba-window-probe
 WELCOME="Vítejte ve frontě"
-export WINEPREFIX=$WIN/bench-prefix
+export WINEPREFIX=$WIN/bench-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 source "$(dirname "$0")/../../tests/e2e/lib.sh" "$WIN/psohonba.exe" "$PROBE"
 
 WINESERVER_PID=""
-stop_wine() { stop_pid "$WINESERVER_PID"; }
+stop_wine() {
+  [[ -n "$WINESERVER_PID" ]] || return 0
+  timeout 20 wineserver -k 2>/dev/null || true
+  stop_pid "$WINESERVER_PID"
+}
 trap 'rc=$?; stop_wine; (exit $rc); cleanup' EXIT
 
 start_display
 step "Wine prefix and a persistent wineserver"
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
+# Made headless with a wineserver of its own, waited for; then the
+# persistent one (see tests/windows/wine.sh).
+env -u DISPLAY WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$WORK/wineboot.log" 2>&1
+timeout 60 wineserver -w
 setsid wineserver -f -p600 </dev/null >"$WORK/wineserver.log" 2>&1 &
 WINESERVER_PID=$!
-env -u DISPLAY wineboot -i >"$WORK/wineboot.log" 2>&1
 
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 launch() { "$PROBE" launch "$1" 30000 wine "$2"; }

@@ -24,14 +24,38 @@ WELCOME="Vítejte ve frontě"
 BOARD="Obtížnost 1"
 POT_BLUE=64,0,255
 KNOB_BLUE=0,0,255
-CYAN=128,255,255 # ground of the tally icons
+CYAN=128,255,255  # ground of the tally icons
+ORANGE=255,128,64 # runner of lane 1
 POT=(0 40 145 105)
 POT_TOP=(0 40 145 23)
 
 # The game's windows as Win32 sees them (see winprobe.cpp for the fields).
 win32_windows() { wine "$WINPROBE" windows | tr -d '\r'; }
 # The Win32 line of the window with this title.
-win32_window() { win32_windows | awk -v t="$1" '{ title = $0; sub(/^([^ ]+ ){17}/, "", title) } title == t'; }
+win32_window() {
+  win32_windows | awk -v t="$1" '{ title = $0; for (i = 0; i < 16; i++) sub(/^[^ ]+ /, "", title) } title == t'
+}
+
+# Whether an X window's 32 × 32 icon (_NET_WM_ICON) is the game's picture,
+# its key colour clear (Wine shows its own icon for a window without one).
+icon_is_the_games() {
+  xprop -id "$1" -notype 32c _NET_WM_ICON | python3 -c '
+import struct, sys
+text = sys.stdin.read().split("=", 1)[1]
+v = [int(x) for x in text.replace(",", " ").split()]
+icons = {}
+while len(v) >= 2 and len(v) >= 2 + v[0] * v[1]:
+    icons[(v[0], v[1])] = v[2:2 + v[0] * v[1]]
+    v = v[2 + v[0] * v[1]:]
+b = open(sys.argv[1], "rb").read()
+off, (w, h) = struct.unpack_from("<I", b, 10)[0], struct.unpack_from("<ii", b, 18)
+row = (w * 3 + 3) & ~3
+px = lambda x, y: int.from_bytes(b[off + (h - 1 - y) * row + 3 * x:off + (h - 1 - y) * row + 3 * x + 3], "little")
+key = px(0, h - 1)
+want = [0 if px(x, y) == key else 0xFF000000 | px(x, y) for y in range(h) for x in range(w)]
+sys.exit(0 if icons.get((32, 32)) == want else 1)
+' "$(dirname "$0")/../../pictures/icon.bmp"
+}
 
 # Moves the virtual clock to MS milliseconds after the windows' creation.
 advance() {
@@ -46,20 +70,21 @@ start_wine_game() {
 
 # The X client area "X Y W H" of a window against the Win32 view of it: the
 # outer corner at the game's place, the client area at the Win32 frame's
-# offset from it, of the size given.
+# offset from it, of the size given [and the outer size "W H" given].
 check_place() {
   local win=$1 title=$2 left=$3 top=$4 width=$5 height=$6 x y cw ch line
-  local cls shown taskbar owned icons ox oy ow oh wx wy ww wh fl ft fr fb
+  local cls shown taskbar owned ox oy ow oh wx wy ww wh fl ft fr fb
   read -r x y cw ch < <(client_geometry "$win")
   expect_eq "$cw $ch" "$width $height" "$title: client size on the X server"
   line=$(win32_window "$title")
   [[ -n "$line" ]] || fail "$title: no such window for Win32"
-  read -r cls shown taskbar owned icons ox oy ow oh wx wy ww wh fl ft fr fb _ <<<"$line"
+  read -r cls shown taskbar owned ox oy ow oh wx wy ww wh fl ft fr fb _ <<<"$line"
   expect_eq "$ox $oy" "$left $top" "$title: Win32 outer corner"
   expect_eq "$ww $wh" "$width $height" "$title: Win32 client size"
   expect_eq "$((wx - ox)) $((wy - oy)) $((ow - ww - fl)) $((oh - wh - ft))" "$fl $ft $fr $fb" \
     "$title: Win32 frame against AdjustWindowRectEx"
   expect_eq "$x $y" "$wx $wy" "$title: X client area where Win32 has it"
+  [[ -z "${7:-}" ]] || expect_eq "$ow $oh" "$7" "$title: Win32 outer size"
   step "$title: outer corner $ox,$oy, Win32 frame $fl $ft $fr $fb, client $x,$y $cw x $ch"
 }
 
@@ -71,7 +96,7 @@ x_taskbar_entries() {
     xprop -id "$id" WM_CLASS | grep -q '"psohonba.exe"' || continue
     xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR && continue
     n=$((n + 1))
-    xprop -id "$id" _NET_WM_NAME | sed 's/.*= //' >>"$WORK/taskbar"
+    echo "$id $(xprop -id "$id" _NET_WM_NAME | sed 's/.*= //')" >>"$WORK/taskbar"
   done
   echo "$n"
 }
@@ -80,8 +105,8 @@ x_taskbar_entries() {
 SCREEN_SIZE=1600x1200
 start_display
 
-# The layer's pictures of the welcome window at the moments looked at.
-for ms in 0 2000; do "$RENDER" Form1 "$ms" >"$WORK/welcome$ms.ppm"; done
+# The layer's picture of the welcome window at the start.
+"$RENDER" Form1 0 >"$WORK/welcome0.ppm"
 
 # --- Scale 1 ---------------------------------------------------------------
 step "first run"
@@ -91,17 +116,17 @@ step "welcome window shown after $(game_ms) ms"
 check_place "$w" "$WELCOME" 284 195 358 167
 
 # Caption (the window was found by it) and icon, on both sides.
-xprop -id "$w" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "no 32 x 32 icon on the welcome window (_NET_WM_ICON)"
-read -r _ _ _ _ icons _ <<<"$(win32_window "$WELCOME")"
-expect_eq "$icons" 2 "Win32 icons (small and big) of the welcome window"
+icon_is_the_games "$w" || fail "the welcome window's 32 x 32 icon is not the game's picture"
 
 # One taskbar entry, the program's, named by the program file, with the icon.
 entries=$(win32_windows | awk '$3 == 1')
 expect_eq "$(wc -l <<<"$entries")" 1 "windows with a taskbar entry by Windows' rule"
-read -r cls _ _ owned icons _ <<<"$entries"
-expect_eq "$cls $owned $icons ${entries##* }" "program 0 2 psohonba" "the taskbar entry's window"
+read -r cls _ _ owned _ <<<"$entries"
+expect_eq "$cls $owned ${entries##* }" "program 0 psohonba" "the taskbar entry's window"
 expect_eq "$(x_taskbar_entries)" 1 "managed X windows without SKIP_TASKBAR"
-expect_eq "$(cat "$WORK/taskbar")" '"psohonba"' "the taskbar entry's name on the X server"
+read -r id name <"$WORK/taskbar"
+expect_eq "$name" '"psohonba"' "the taskbar entry's name on the X server"
+icon_is_the_games "$id" || fail "the taskbar entry's 32 x 32 icon is not the game's picture"
 
 # The pot: the first frame until 1 s, the second from 1 s, the first again
 # from 2 s; and the client pixels are the layer's.
@@ -112,34 +137,48 @@ advance 999
 expect_soon "$w" "<=" 0 "the lid's knob at 999 ms (first frame)" count "$KNOB_BLUE" "${POT_TOP[@]}"
 advance 1000
 expect_soon "$w" ">=" 100 "the lid's knob at 1000 ms (second frame)" count "$KNOB_BLUE" "${POT_TOP[@]}"
-advance 2000
-expect_soon "$w" "<=" 0 "the lid's knob at 2000 ms (first frame again)" count "$KNOB_BLUE" "${POT_TOP[@]}"
-expect_soon "$w" == 1 "the welcome window at 2000 ms against the layer's" enlarged 1 "$WORK/welcome2000.ppm"
-step "pot frames 1, 1, 2, 1 at 0, 999, 1000, 2000 ms; pixels as the layer's"
 
 # "Návod" shows the instructions window; a close request hides it again.
 click_client "$w" 110 155
 f=$(wait_window "Form6")
-check_place "$f" Form6 190 112 345 249
+# Its outer size is the form's, 357 × 291: the client area is what Windows'
+# frame leaves of it.
+check_place "$f" Form6 190 112 349 264 "357 291"
 wmctrl -i -c "$f"
 wait_no_window "Form6"
 game_running || fail "closing the instructions window ended the program"
 
-# "DO TOHO!" shows the board; at 1300 ms lane 1's runner stands inside its
-# catch zone under client 240, 40: a click catches it (its tally icon).
+# "DO TOHO!" shows the board; at 1300 ms lane 1's orange runner stands
+# inside its catch zone under client 240, 40 (the hunt runs from the start):
+# a click catches it, and it leaves the lane at once.
 click_client "$w" 264 148
 b=$(wait_window "$BOARD")
 check_place "$b" "$BOARD" 101 32 480 364
-expect_soon "$b" "<=" 0 "tally icons before the catch" count "$CYAN" 81 305 24 24
 advance 1300
+expect_soon "$b" ">=" 500 "lane 1's runner at 1300 ms" count "$ORANGE" 0 0 480 90
 click_client "$b" 240 40
-expect_soon "$b" ">=" 150 "the first tally icon after the catch" count "$CYAN" 81 305 24 24
-step "lane 1's runner caught at 1300 ms"
+expect_soon "$b" "<=" 0 "lane 1's runner after the click" count "$ORANGE" 0 0 480 90
 
-# "Konec" on the welcome window, brought to the front by a click on its bare
-# ground right of the board, ends the program with 0.
+# The welcome window, brought to the front by a click on its bare ground
+# right of the board: at 2000 ms the first pot frame again, every pixel the
+# layer's (active, the focus back on "DO TOHO!", the last button pressed, as
+# at the start).
 click_client "$w" 340 20
 wait_for 10 on_top "$w" || fail "a click did not bring the welcome window to the front"
+advance 2000
+"$RENDER" Form1 2000 >"$WORK/welcome2000.ppm"
+expect_soon "$w" "<=" 0 "the lid's knob at 2000 ms (first frame again)" count "$KNOB_BLUE" "${POT_TOP[@]}"
+expect_soon "$w" == 1 "the welcome window at 2000 ms against the layer's" enlarged 1 "$WORK/welcome2000.ppm"
+step "pot frames 1, 1, 2, 1 at 0, 999, 1000, 2000 ms; pixels as the layer's at 0 and 2000 ms"
+
+# The catch counts when the runner comes back, a second after it: its tally
+# icon shows by 2400 ms, not before.
+expect_soon "$b" "<=" 0 "the tally icon before the runner's return" count "$CYAN" 80 304 25 25
+advance 2400
+expect_soon "$b" ">=" 150 "the first tally icon after the catch" count "$CYAN" 80 304 25 25
+step "lane 1's runner caught at 1300 ms, its tally icon at 2400 ms"
+
+# "Konec" ends the program with 0.
 click_client "$w" 30 155
 wait_game_exit 20
 expect_eq "$GAME_RC" 0 "exit code after Konec"

@@ -27,6 +27,13 @@ stop() {
   pid=$(cat "$pidfile")
   rm -f "$pidfile"
   alive "$pid" || return 0
+  # The prefix's own programs (services.exe, explorer.exe) outlive a
+  # wineserver that is only killed: they are ended through it first.
+  timeout 20 wineserver -k 2>/dev/null || true
+  for _ in $(seq 100); do
+    alive "$pid" || return 0
+    sleep 0.05
+  done
   kill "$pid" 2>/dev/null || true
   for _ in $(seq 100); do
     alive "$pid" || return 0
@@ -41,16 +48,20 @@ case "${1:-}" in
     stop
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
-    # Persistent, in a session of its own so that it outlives this script;
-    # should the run be cut off before "stop", it ends itself 10 minutes
-    # after its last client.
-    setsid wineserver -f -p600 </dev/null >"$WINEPREFIX.wineserver.log" 2>&1 &
-    echo $! >"$pidfile"
+    # Made headless with a wineserver of its own, which is waited for: the
+    # desktop process it started has no display and must not outlive it
+    # (the game's windows would have no desktop to go on).
     env -u DISPLAY -u WAYLAND_DISPLAY wineboot -i >"$WINEPREFIX.wineboot.log" 2>&1 ||
       {
         cat "$WINEPREFIX.wineboot.log" >&2
         exit 1
       }
+    timeout 60 wineserver -w
+    # Persistent, in a session of its own so that it outlives this script;
+    # should the run be cut off before "stop", it ends itself 10 minutes
+    # after its last client.
+    setsid wineserver -f -p600 </dev/null >"$WINEPREFIX.wineserver.log" 2>&1 &
+    echo $! >"$pidfile"
     echo "Wine prefix $WINEPREFIX made; wineserver $(cat "$pidfile")"
     ;;
   stop)

@@ -4,14 +4,13 @@
 //                         virtual) to MS milliseconds since the windows'
 //                         creation and returns once the game has painted
 //   winprobe windows      one line for each of the game's top-level windows:
-//                         CLASS SHOWN TASKBAR OWNED ICONS
+//                         CLASS SHOWN TASKBAR OWNED
 //                         OUTER_X OUTER_Y OUTER_W OUTER_H
 //                         CLIENT_X CLIENT_Y CLIENT_W CLIENT_H
 //                         FRAME_L FRAME_T FRAME_R FRAME_B TITLE
 //                         (screen pixels; TASKBAR 1 when Windows' rule
 //                         gives the window a taskbar entry: shown, not
-//                         owned, not a tool window, or asked for; ICONS the
-//                         count of its small and big icons; FRAME as
+//                         owned, not a tool window, or asked for; FRAME as
 //                         AdjustWindowRectExForDpi gives it for its style)
 // Exit code 1 when there is no game window.
 #include <windows.h>
@@ -45,8 +44,6 @@ BOOL CALLBACK list(HWND hwnd, LPARAM) {
   const bool shown = IsWindowVisible(hwnd);
   const bool owned = GetWindow(hwnd, GW_OWNER) != nullptr;
   const bool taskbar = shown && ((!owned && !(ex & WS_EX_TOOLWINDOW)) || (ex & WS_EX_APPWINDOW));
-  const int icons =
-      (SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0) != 0) + (SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0) != 0);
   RECT outer, client;
   GetWindowRect(hwnd, &outer);
   GetClientRect(hwnd, &client);
@@ -54,8 +51,8 @@ BOOL CALLBACK list(HWND hwnd, LPARAM) {
   ClientToScreen(hwnd, &origin);
   RECT frame{0, 0, 0, 0};
   AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(style), FALSE, static_cast<DWORD>(ex), GetDpiForWindow(hwnd));
-  std::printf("%s %d %d %d %d %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %s\n",
-              c == host::win32::kProgramClass ? "program" : "form", shown, taskbar, owned, icons, outer.left, outer.top,
+  std::printf("%s %d %d %d %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %s\n",
+              c == host::win32::kProgramClass ? "program" : "form", shown, taskbar, owned, outer.left, outer.top,
               outer.right - outer.left, outer.bottom - outer.top, origin.x, origin.y, client.right, client.bottom,
               -frame.left, -frame.top, frame.right, frame.bottom, utf8(title).c_str());
   return TRUE;
