@@ -430,18 +430,26 @@ void Win32Host::runLoop(ui::Application& app) {
 
 void Win32Host::wait(std::optional<std::int64_t> due) {
   // Sleeps until a message comes or the next tick falls due, whichever is
-  // first: the timer to the system's finest resolution.
+  // first: the timer to the system's finest resolution. A timer still armed
+  // for the same tick (a message came first) is left as it is: every call
+  // here is a trip to the window system's server, as often as the ticks.
   DWORD handles = 0;
   if (due) {
     const std::int64_t left = *due - now();
     if (left <= 0) return;
-    LARGE_INTEGER at;
-    at.QuadPart = -left * 10;  // relative, in 100 ns
-    SetWaitableTimer(timer_, &at, 0, nullptr, nullptr, FALSE);
+    if (armedFor_ != due) {
+      LARGE_INTEGER at;
+      at.QuadPart = -left * 10;  // relative, in 100 ns
+      SetWaitableTimer(timer_, &at, 0, nullptr, nullptr, FALSE);
+      armedFor_ = due;
+    }
     handles = 1;
   }
-  MsgWaitForMultipleObjectsEx(handles, &timer_, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-  if (due) CancelWaitableTimer(timer_);
+  // An armed timer that is not waited for may go off meanwhile; it is set
+  // afresh for the next tick.
+  if (MsgWaitForMultipleObjectsEx(handles, &timer_, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0 ||
+      !due)
+    armedFor_.reset();
 }
 
 LRESULT CALLBACK Win32Host::programProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -115,6 +115,7 @@ class Win32Host : public ui::Host {
   HINSTANCE instance_ = nullptr;
   HWND program_ = nullptr;
   HANDLE timer_ = nullptr;
+  std::optional<std::int64_t> armedFor_;  // the tick the timer is set for
   UINT advanceMessage_ = 0;
   std::vector<HICON> icons_;  // 16, 32 and 48 pixels, made with the first window
   HCURSOR cursor_ = nullptr;

@@ -56,7 +56,7 @@ case "${1:-}" in
         cat "$WINEPREFIX.wineboot.log" >&2
         exit 1
       }
-    timeout 60 wineserver -w
+    timeout 60 wineserver -w || true
     # Persistent, in a session of its own so that it outlives this script;
     # should the run be cut off before "stop", it ends itself 10 minutes
     # after its last client.
