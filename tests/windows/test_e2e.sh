@@ -9,6 +9,9 @@
 # client pixels those of the headless layer at the same moment; "Návod" and
 # "DO TOHO!"; a runner caught; "Konec" and exit code 0; and the windows
 # twice as large at PSOHONBA_SCALE=2, every 2 × 2 block one layer pixel.
+# (The scale from a density of 192 dpi is not checked here: Wine's desktop
+# process keeps the density it started with, and a change of Wine's setting
+# in the middle of a run gives the game and the desktop different ones.)
 # Usage: test_e2e.sh psohonba.exe psohonba-xprobe psohonba-render psohonba-winprobe.exe
 # (WINEPREFIX names a prefix made by wine.sh start.)
 set -euo pipefail

@@ -61,6 +61,9 @@ BOOL CALLBACK list(HWND hwnd, LPARAM) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Physical pixels, as the game (aware of each monitor's density) and the
+  // X server see them, not those of a program that knows no density.
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   const std::string what = argc > 1 ? argv[1] : "";
   if (what == "advance" && argc == 3) {
     HWND program = FindWindowW(host::win32::kProgramClass, nullptr);
