@@ -296,9 +296,6 @@ void Win32Host::showWindow(ui::Form& form) {
   // The frame is Windows' own, known before the window shows.
   form.app().windowFrameKnown(form, layerFrame(form, w->dpi, w->scale));
   // The place it comes back to, then the state it was hidden in.
-  WINDOWPLACEMENT wp{};
-  wp.length = sizeof wp;
-  GetWindowPlacement(w->hwnd, &wp);
   if (!IsWindowVisible(w->hwnd) && form.State == ui::WindowState::Normal) place(*w);
   switch (form.State) {
     case ui::WindowState::Minimized:
