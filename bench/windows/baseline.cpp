@@ -44,8 +44,8 @@ int main() {
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME;
   RECT r{0, 0, 358, 167};
   AdjustWindowRectEx(&r, style, FALSE, 0);
-  HWND hwnd = CreateWindowExW(0, L"Baseline", L"Psohonba baseline", style, 284, 195, r.right - r.left,
-                              r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+  HWND hwnd = CreateWindowExW(0, L"Baseline", L"Psohonba baseline", style, 284, 195, r.right - r.left, r.bottom - r.top,
+                              nullptr, nullptr, wc.hInstance, nullptr);
   ShowWindow(hwnd, SW_SHOWNORMAL);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
