@@ -20,6 +20,7 @@ CPU_SECONDS=${CPU_SECONDS:-30}
 PROBE=$NATIVE/bench/psohonba-window-probe
 WELCOME="Vítejte ve frontě"
 export WINEPREFIX=$WIN/bench-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/../../tests/e2e/lib.sh" "$WIN/psohonba.exe" "$PROBE"
 
 WINESERVER_PID=""

@@ -19,6 +19,7 @@ RENDER=${3:?usage: test_e2e.sh psohonba.exe xprobe psohonba-render psohonba-winp
 WINPROBE=${4:?usage: test_e2e.sh psohonba.exe xprobe psohonba-render psohonba-winprobe.exe}
 : "${WINEPREFIX:?WINEPREFIX must name a prefix made by wine.sh start}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/../e2e/lib.sh" "$1" "$2"
 # Wine starts slower than a native program.
 SOON_MS=${PSOHONBA_E2E_SOON_MS:-20000}
@@ -76,12 +77,12 @@ start_wine_game() {
 # offset from it, of the size given [and the outer size "W H" given].
 check_place() {
   local win=$1 title=$2 left=$3 top=$4 width=$5 height=$6 x y cw ch line
-  local cls shown taskbar owned ox oy ow oh wx wy ww wh fl ft fr fb
+  local ox oy ow oh wx wy ww wh fl ft fr fb
   read -r x y cw ch < <(client_geometry "$win")
   expect_eq "$cw $ch" "$width $height" "$title: client size on the X server"
   line=$(win32_window "$title")
   [[ -n "$line" ]] || fail "$title: no such window for Win32"
-  read -r cls shown taskbar owned ox oy ow oh wx wy ww wh fl ft fr fb _ <<<"$line"
+  read -r _ _ _ _ ox oy ow oh wx wy ww wh fl ft fr fb _ <<<"$line"
   expect_eq "$ox $oy" "$left $top" "$title: Win32 outer corner"
   expect_eq "$ww $wh" "$width $height" "$title: Win32 client size"
   expect_eq "$((wx - ox)) $((wy - oy)) $((ow - ww - fl)) $((oh - wh - ft))" "$fl $ft $fr $fb" \
