@@ -22,12 +22,26 @@ if(PSOHONBA_HARDENING AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options(
     "$<${_psohonba_optimised}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>"
     "$<${_psohonba_optimised}:-fstack-protector-strong;-Wformat;-Werror=format-security>"
-    "$<${_psohonba_optimised}:-fPIE;-fstack-clash-protection>")
+    "$<${_psohonba_optimised}:-fPIE>")
+  if(NOT WIN32)
+    # Windows programs probe every stack page already (___chkstk_ms), and
+    # mingw-w64's compiler fails on this option together with its unwinding
+    # tables (an internal compiler error in Google Test's sources).
+    add_compile_options("$<${_psohonba_optimised}:-fstack-clash-protection>")
+  endif()
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
     add_compile_options("$<${_psohonba_optimised}:-fcf-protection=full>")
   endif()
-  # The project links executables and static libraries only, so -pie fits
-  # every link.
-  add_link_options("$<${_psohonba_optimised}:-pie;LINKER:-z,relro;LINKER:-z,now>")
+  if(WIN32)
+    # The Windows linker has no -z relro/now (a PE file's import table is
+    # read-only after loading anyway) and makes relocatable programs
+    # (--dynamicbase) by default; the stack protector's support code lives in
+    # a library that only -fstack-protector-strong on the link line brings in.
+    add_link_options("$<${_psohonba_optimised}:-fstack-protector-strong>")
+  else()
+    # The project links executables and static libraries only, so -pie fits
+    # every link.
+    add_link_options("$<${_psohonba_optimised}:-pie;LINKER:-z,relro;LINKER:-z,now>")
+  endif()
   unset(_psohonba_optimised)
 endif()

@@ -3,7 +3,8 @@
 # all: a minute of fuzzing of the event handling, the headless suite under
 # AddressSanitizer and UBSan, then the whole suite of the optimised build,
 # the end-to-end tests under Xvfb and the web edition's tests in headless
-# chromium included, whose ctest summary closes the run.
+# chromium and the Windows edition's under Wine included, whose ctest summary
+# closes the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh --test
@@ -11,7 +12,9 @@ bash scripts/fuzz.sh 60
 bash scripts/sanitize.sh
 # The web edition (build-web/), which the ctest run below tests in the browser.
 bash scripts/web.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPSOHONBA_WEB_TESTS=ON >/dev/null
+# The Windows edition (build-windows/), which the ctest run below tests under Wine.
+bash scripts/windows.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPSOHONBA_WEB_TESTS=ON -DPSOHONBA_WINDOWS_TESTS=ON >/dev/null
 cmake --build build -j"$(nproc)"
 cd build
 ctest --output-on-failure --no-tests=error -j"$(nproc)"

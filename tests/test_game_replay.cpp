@@ -2,8 +2,13 @@
 // psohonba-replay and its output compared line for line with the script's
 // .expected file. A difference names the first line that differs.
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -33,11 +38,26 @@ std::string readFile(const fs::path& p) {
   return s.str();
 }
 
+#ifdef _WIN32
+// The Windows edition's tests (under Wine): the command goes to cmd.exe,
+// which takes the outer quotes off, and the tool's exit code comes back as
+// it is. Its output ends lines with CR LF, read here as LF.
+int exitCode(int status) { return status; }
+std::string replayCommand(const fs::path& script) {
+  return "\"\"" + fs::path(PSOHONBA_REPLAY).make_preferred().string() + "\" < \"" +
+         fs::path(script).make_preferred().string() + "\" 2>&1\"";
+}
+#else
+int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+std::string replayCommand(const fs::path& script) {
+  return std::string(PSOHONBA_REPLAY) + " < '" + script.string() + "' 2>&1";
+}
+#endif
+
 // Runs the replay tool on a script; returns its standard output and sets
 // the exit status.
 std::string replay(const fs::path& script, int& status) {
-  const std::string cmd = std::string(PSOHONBA_REPLAY) + " < '" + script.string() + "' 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
+  FILE* p = popen(replayCommand(script).c_str(), "r");
   std::string out;
   char buf[4096];
   for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
@@ -106,7 +126,7 @@ TEST(ReplayTool, ScriptErrorsNameTheirLineAndExitWithTwo) {
     const std::string shown = c.script.substr(0, 60);
     int status = 0;
     const std::string out = replayText(c.script, status);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << shown;
+    EXPECT_EQ(exitCode(status), 2) << shown;
     EXPECT_NE(out.find(c.message), std::string::npos) << shown << "\n" << out.substr(0, 300);
     const std::size_t at = out.find("psohonba-replay: ");
     EXPECT_LT(out.find('\n', at) - at, 200u) << shown << ": the message is not one short line";
@@ -116,10 +136,10 @@ TEST(ReplayTool, ScriptErrorsNameTheirLineAndExitWithTwo) {
 TEST(ReplayTool, TakesTimesUpToTenDaysAndCommentsAfterTheEnd) {
   int status = 0;
   std::string out = replayText("0 click Form1 264 148\n864000000 state\n", status);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  EXPECT_EQ(exitCode(status), 0) << out;
   EXPECT_EQ(out.rfind("t=864000000 catches=0 lost=11 ", 0), 0u) << out;
   out = replayText("0 state\n5 click Form1 10 150\n# the end\n\n", status);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  EXPECT_EQ(exitCode(status), 0) << out;
 }
 
 }  // namespace

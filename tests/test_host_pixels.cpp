@@ -187,3 +187,49 @@ TEST(HostScale, ChosenFromTheSettingThenTheDesktopThenGdk) {
 }
 
 }  // namespace
+
+// The Windows edition's choice: the player's setting first, else the
+// monitor's density, with the same rounding as the X desktop's.
+TEST(Scale, ChoiceFromAMonitorsDensity) {
+  const std::string kWarning = "PSOHONBA_SCALE must be a whole number from 1 to 8";
+  struct Case {
+    const char* name;
+    const char* setting;
+    double dpi;
+    int scale;
+    bool warns;
+  } cases[] = {
+      {"96 dpi", nullptr, 96, 1, false},
+      {"120 dpi (125 %)", nullptr, 120, 1, false},
+      {"144 dpi (150 %) rounds up", nullptr, 144, 2, false},
+      {"192 dpi", nullptr, 192, 2, false},
+      {"288 dpi", nullptr, 288, 3, false},
+      {"huge dpi at most 8", nullptr, 5000, 8, false},
+      {"the player's setting over the density", "3", 96, 3, false},
+      {"empty setting counts as none", "", 192, 2, false},
+      {"garbage setting: the density then", "big", 192, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const host::ScaleChoice choice = host::chooseScaleForDpi(c.setting, c.dpi);
+    EXPECT_EQ(choice.scale, c.scale);
+    EXPECT_EQ(choice.warning, c.warns ? kWarning : "");
+  }
+}
+
+TEST(HostScale, AFrameInDevicePixelsIsRoundedUpToLayerPixels) {
+  const struct {
+    ui::FrameExtents device;
+    int scale;
+    ui::FrameExtents layer;
+  } cases[] = {
+      {{1, 20, 1, 5}, 1, {1, 20, 1, 5}},    {{1, 20, 1, 5}, 2, {1, 10, 1, 3}},  // odd sides round up: the client never
+                                                                                // overlaps the frame
+      {{8, 46, 8, 8}, 2, {4, 23, 4, 4}},    {{4, 31, 4, 4}, 3, {2, 11, 2, 2}}, {{0, 0, 0, 0}, 2, {0, 0, 0, 0}},
+      {{-3, 19, -1, 0}, 2, {-1, 10, 0, 0}},  // a frame that reaches inwards rounds towards zero
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", top " << c.device.top);
+    EXPECT_EQ(host::frameInLayer(c.device, c.scale), c.layer);
+  }
+}

@@ -50,15 +50,28 @@ int scaleForDpi(double dpi) {
   return static_cast<int>(std::clamp(nearest, 1.0, static_cast<double>(kMaxScale)));
 }
 
+namespace {
+// The player's setting: true when it decides the scale.
+bool playerScale(const char* scaleSetting, ScaleChoice& choice) {
+  if (!scaleSetting || !*scaleSetting) return false;
+  if (const auto v = parseWhole(scaleSetting, 1, kMaxScale)) {
+    choice.scale = *v;
+    return true;
+  }
+  choice.warning = "PSOHONBA_SCALE must be a whole number from 1 to " + std::to_string(kMaxScale);
+  return false;
+}
+}  // namespace
+
+ScaleChoice chooseScaleForDpi(const char* scaleSetting, double dpi) {
+  ScaleChoice choice;
+  if (!playerScale(scaleSetting, choice)) choice.scale = scaleForDpi(dpi);
+  return choice;
+}
+
 ScaleChoice chooseScale(const char* scaleSetting, const char* resources, const char* gdkScale) {
   ScaleChoice choice;
-  if (scaleSetting && *scaleSetting) {
-    if (const auto v = parseWhole(scaleSetting, 1, kMaxScale)) {
-      choice.scale = *v;
-      return choice;
-    }
-    choice.warning = "PSOHONBA_SCALE must be a whole number from 1 to " + std::to_string(kMaxScale);
-  }
+  if (playerScale(scaleSetting, choice)) return choice;
   if (resources) {
     if (const auto dpi = xftDpi(resources)) {
       choice.scale = scaleForDpi(*dpi);
@@ -69,6 +82,11 @@ ScaleChoice chooseScale(const char* scaleSetting, const char* resources, const c
     if (const auto v = parseWhole(gdkScale, 1, kMaxScale)) choice.scale = *v;
   }
   return choice;
+}
+
+ui::FrameExtents frameInLayer(const ui::FrameExtents& device, int scale) {
+  auto up = [scale](int v) { return v >= 0 ? (v + scale - 1) / scale : -(-v / scale); };
+  return {up(device.left), up(device.top), up(device.right), up(device.bottom)};
 }
 
 }  // namespace host

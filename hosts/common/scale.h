@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/host.h"
+
 namespace host {
 
 inline constexpr int kMaxScale = 8;
@@ -23,6 +25,10 @@ struct ScaleChoice {
 // the PSOHONBA_SCALE environment variable, the X resource database (the root
 // window's RESOURCE_MANAGER), the GDK_SCALE environment variable.
 ScaleChoice chooseScale(const char* scaleSetting, const char* resources, const char* gdkScale);
+// The same for a window system that gives each screen's density itself (the
+// Windows edition, per monitor): the player's setting first, else the whole
+// number nearest to dpi / 96.
+ScaleChoice chooseScaleForDpi(const char* scaleSetting, double dpi);
 
 // A whole number from `min` to `max` written in decimal digits, or nothing.
 std::optional<int> parseWhole(std::string_view text, int min, int max);
@@ -30,5 +36,10 @@ std::optional<int> parseWhole(std::string_view text, int min, int max);
 std::optional<double> xftDpi(std::string_view resources);
 // The whole number nearest to dpi / 96, from 1 to kMaxScale.
 int scaleForDpi(double dpi);
+
+// A frame measured in device pixels, in layer pixels at `scale`: each side
+// rounded up, so that a client area worked out from it never overlaps the
+// frame.
+ui::FrameExtents frameInLayer(const ui::FrameExtents& device, int scale);
 
 }  // namespace host

@@ -33,10 +33,6 @@ namespace {
 // mapped (microseconds).
 constexpr std::int64_t kRemapInterval = 1'000'000;
 
-// A frame of device pixels in layer pixels, rounded up so that a client
-// area worked out from it never overlaps the frame.
-int up(int v, int scale) { return v >= 0 ? (v + scale - 1) / scale : -(-v / scale); }
-
 ui::Key keyOf(SDL_Keycode k) {
   switch (k) {
     case SDLK_TAB:
@@ -136,9 +132,7 @@ SdlHost::Win* SdlHost::findX(unsigned long xid) {
   return nullptr;
 }
 
-ui::FrameExtents SdlHost::frameInLayer(const ui::FrameExtents& d) const {
-  return {up(d.left, scale_), up(d.top, scale_), up(d.right, scale_), up(d.bottom, scale_)};
-}
+ui::FrameExtents SdlHost::frameInLayer(const ui::FrameExtents& d) const { return host::frameInLayer(d, scale_); }
 
 ui::FrameExtents SdlHost::defaultFrame(const ui::Form&) const {
   return frameInLayer(knownFrame_.value_or(kDefaultFrame));

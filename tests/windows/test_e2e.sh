@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# The Windows edition end to end: psohonba.exe under Wine with openbox in
+# Xvfb, on the virtual clock (PSOHONBA_CLOCK=virtual; the time moves only
+# when psohonba-winprobe.exe says so, since a Wine timer may be late by a
+# tenth of a second). The welcome window where the game places it, checked
+# against both the X server's view and the Win32 one (Wine frames a window
+# with openbox's frame, while Win32 reports its own, as AdjustWindowRectEx
+# gives it); its caption and icon; one taskbar entry; the pot's frames; the
+# client pixels those of the headless layer at the same moment; "Návod" and
+# "DO TOHO!"; a runner caught; "Konec" and exit code 0; and the windows
+# twice as large at PSOHONBA_SCALE=2, every 2 × 2 block one layer pixel.
+# (The scale from a density of 192 dpi is not checked here: Wine's desktop
+# process keeps the density it started with, and a change of Wine's setting
+# in the middle of a run gives the game and the desktop different ones.)
+# Usage: test_e2e.sh psohonba.exe psohonba-xprobe psohonba-render psohonba-winprobe.exe
+# (WINEPREFIX names a prefix made by wine.sh start.)
+set -euo pipefail
+RENDER=${3:?usage: test_e2e.sh psohonba.exe xprobe psohonba-render psohonba-winprobe.exe}
+WINPROBE=${4:?usage: test_e2e.sh psohonba.exe xprobe psohonba-render psohonba-winprobe.exe}
+: "${WINEPREFIX:?WINEPREFIX must name a prefix made by wine.sh start}"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/../e2e/lib.sh" "$1" "$2"
+# Wine starts slower than a native program.
+SOON_MS=${PSOHONBA_E2E_SOON_MS:-20000}
+
+WELCOME="Vítejte ve frontě"
+BOARD="Obtížnost 1"
+POT_BLUE=64,0,255
+KNOB_BLUE=0,0,255
+CYAN=128,255,255  # ground of the tally icons
+ORANGE=255,128,64 # runner of lane 1
+POT=(0 40 145 105)
+POT_TOP=(0 40 145 23)
+
+# The game's windows as Win32 sees them (see winprobe.cpp for the fields).
+win32_windows() { wine "$WINPROBE" windows | tr -d '\r'; }
+# The Win32 line of the window with this title.
+win32_window() {
+  win32_windows | awk -v t="$1" '{ title = $0; for (i = 0; i < 16; i++) sub(/^[^ ]+ /, "", title) } title == t'
+}
+
+# Whether an X window's 32 × 32 icon (_NET_WM_ICON) is the game's picture,
+# its key colour clear (Wine shows its own icon for a window without one).
+icon_is_the_games() {
+  xprop -id "$1" -notype 32c _NET_WM_ICON | python3 -c '
+import struct, sys
+text = sys.stdin.read().split("=", 1)[1]
+v = [int(x) for x in text.replace(",", " ").split()]
+icons = {}
+while len(v) >= 2 and len(v) >= 2 + v[0] * v[1]:
+    icons[(v[0], v[1])] = v[2:2 + v[0] * v[1]]
+    v = v[2 + v[0] * v[1]:]
+b = open(sys.argv[1], "rb").read()
+off, (w, h) = struct.unpack_from("<I", b, 10)[0], struct.unpack_from("<ii", b, 18)
+row = (w * 3 + 3) & ~3
+px = lambda x, y: int.from_bytes(b[off + (h - 1 - y) * row + 3 * x:off + (h - 1 - y) * row + 3 * x + 3], "little")
+key = px(0, h - 1)
+want = [0 if px(x, y) == key else 0xFF000000 | px(x, y) for y in range(h) for x in range(w)]
+sys.exit(0 if icons.get((32, 32)) == want else 1)
+' "$(dirname "$0")/../../pictures/icon.bmp"
+}
+
+# Moves the virtual clock to MS milliseconds after the windows' creation.
+advance() {
+  wine "$WINPROBE" advance "$1" || fail "the virtual clock did not move to $1 ms"
+}
+
+start_wine_game() {
+  spawn env PSOHONBA_CLOCK=virtual "$@" wine "$GAME" >"$WORK/game.log" 2>&1
+  GAME_PID=$!
+  GAME_START=$(date +%s%N)
+}
+
+# The X client area "X Y W H" of a window against the Win32 view of it: the
+# outer corner at the game's place, the client area at the Win32 frame's
+# offset from it, of the size given [and the outer size "W H" given].
+check_place() {
+  local win=$1 title=$2 left=$3 top=$4 width=$5 height=$6 x y cw ch line
+  local ox oy ow oh wx wy ww wh fl ft fr fb
+  read -r x y cw ch < <(client_geometry "$win")
+  expect_eq "$cw $ch" "$width $height" "$title: client size on the X server"
+  line=$(win32_window "$title")
+  [[ -n "$line" ]] || fail "$title: no such window for Win32"
+  read -r _ _ _ _ ox oy ow oh wx wy ww wh fl ft fr fb _ <<<"$line"
+  expect_eq "$ox $oy" "$left $top" "$title: Win32 outer corner"
+  expect_eq "$ww $wh" "$width $height" "$title: Win32 client size"
+  expect_eq "$((wx - ox)) $((wy - oy)) $((ow - ww - fl)) $((oh - wh - ft))" "$fl $ft $fr $fb" \
+    "$title: Win32 frame against AdjustWindowRectEx"
+  expect_eq "$x $y" "$wx $wy" "$title: X client area where Win32 has it"
+  [[ -z "${7:-}" ]] || expect_eq "$ow $oh" "$7" "$title: Win32 outer size"
+  step "$title: outer corner $ox,$oy, Win32 frame $fl $ft $fr $fb, client $x,$y $cw x $ch"
+}
+
+# The game's X windows that the taskbar shows: managed, and not asked to
+# stay out of it.
+x_taskbar_entries() {
+  local id n=0
+  for id in $(xprop -root _NET_CLIENT_LIST | sed 's/.*# //; s/,//g'); do
+    xprop -id "$id" WM_CLASS | grep -q '"psohonba.exe"' || continue
+    xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR && continue
+    n=$((n + 1))
+    echo "$id $(xprop -id "$id" _NET_WM_NAME | sed 's/.*= //')" >>"$WORK/taskbar"
+  done
+  echo "$n"
+}
+
+# Room for the enlarged windows: the welcome window reaches x 1292 at scale 2.
+SCREEN_SIZE=1600x1200
+start_display
+
+# The layer's picture of the welcome window at the start.
+"$RENDER" Form1 0 >"$WORK/welcome0.ppm"
+
+# --- Scale 1 ---------------------------------------------------------------
+step "first run"
+start_wine_game PSOHONBA_SCALE=
+w=$(wait_window "$WELCOME")
+step "welcome window shown after $(game_ms) ms"
+check_place "$w" "$WELCOME" 284 195 358 167
+
+# Caption (the window was found by it) and icon, on both sides.
+icon_is_the_games "$w" || fail "the welcome window's 32 x 32 icon is not the game's picture"
+
+# One taskbar entry, the program's, named by the program file, with the icon.
+entries=$(win32_windows | awk '$3 == 1')
+expect_eq "$(wc -l <<<"$entries")" 1 "windows with a taskbar entry by Windows' rule"
+read -r cls _ _ owned _ <<<"$entries"
+expect_eq "$cls $owned ${entries##* }" "program 0 psohonba" "the taskbar entry's window"
+expect_eq "$(x_taskbar_entries)" 1 "managed X windows without SKIP_TASKBAR"
+read -r id name <"$WORK/taskbar"
+expect_eq "$name" '"psohonba"' "the taskbar entry's name on the X server"
+icon_is_the_games "$id" || fail "the taskbar entry's 32 x 32 icon is not the game's picture"
+
+# The pot: the first frame until 1 s, the second from 1 s, the first again
+# from 2 s; and the client pixels are the layer's.
+expect_soon "$w" ">=" 3000 "blue pot pixels at 0 ms" count "$POT_BLUE" "${POT[@]}"
+expect_soon "$w" "<=" 0 "the lid's knob at 0 ms (first frame)" count "$KNOB_BLUE" "${POT_TOP[@]}"
+expect_soon "$w" == 1 "the welcome window at 0 ms against the layer's" enlarged 1 "$WORK/welcome0.ppm"
+advance 999
+expect_soon "$w" "<=" 0 "the lid's knob at 999 ms (first frame)" count "$KNOB_BLUE" "${POT_TOP[@]}"
+advance 1000
+expect_soon "$w" ">=" 100 "the lid's knob at 1000 ms (second frame)" count "$KNOB_BLUE" "${POT_TOP[@]}"
+
+# "Návod" shows the instructions window; a close request hides it again.
+click_client "$w" 110 155
+f=$(wait_window "Form6")
+# Its outer size is the form's, 357 × 291: the client area is what Windows'
+# frame leaves of it.
+check_place "$f" Form6 190 112 349 264 "357 291"
+wmctrl -i -c "$f"
+wait_no_window "Form6"
+game_running || fail "closing the instructions window ended the program"
+
+# "DO TOHO!" shows the board; at 1300 ms lane 1's orange runner stands
+# inside its catch zone under client 240, 40 (the hunt runs from the start):
+# a click catches it, and it leaves the lane at once.
+click_client "$w" 264 148
+b=$(wait_window "$BOARD")
+check_place "$b" "$BOARD" 101 32 480 364
+advance 1300
+expect_soon "$b" ">=" 500 "lane 1's runner at 1300 ms" count "$ORANGE" 0 0 480 90
+click_client "$b" 240 40
+expect_soon "$b" "<=" 0 "lane 1's runner after the click" count "$ORANGE" 0 0 480 90
+
+# The welcome window, brought to the front by a click on its bare ground
+# right of the board: at 2000 ms the first pot frame again, every pixel the
+# layer's (active, the focus back on "DO TOHO!", the last button pressed, as
+# at the start).
+click_client "$w" 340 20
+wait_for 10 on_top "$w" || fail "a click did not bring the welcome window to the front"
+advance 2000
+"$RENDER" Form1 2000 >"$WORK/welcome2000.ppm"
+expect_soon "$w" "<=" 0 "the lid's knob at 2000 ms (first frame again)" count "$KNOB_BLUE" "${POT_TOP[@]}"
+expect_soon "$w" == 1 "the welcome window at 2000 ms against the layer's" enlarged 1 "$WORK/welcome2000.ppm"
+step "pot frames 1, 1, 2, 1 at 0, 999, 1000, 2000 ms; pixels as the layer's at 0 and 2000 ms"
+
+# The catch counts when the runner comes back, a second after it: its tally
+# icon shows by 2400 ms, not before.
+expect_soon "$b" "<=" 0 "the tally icon before the runner's return" count "$CYAN" 80 304 25 25
+advance 2400
+expect_soon "$b" ">=" 150 "the first tally icon after the catch" count "$CYAN" 80 304 25 25
+step "lane 1's runner caught at 1300 ms, its tally icon at 2400 ms"
+
+# "Konec" ends the program with 0.
+click_client "$w" 30 155
+wait_game_exit 20
+expect_eq "$GAME_RC" 0 "exit code after Konec"
+step "Konec: exit code 0"
+
+# --- Scale 2 ---------------------------------------------------------------
+step "second run, PSOHONBA_SCALE=2"
+start_wine_game PSOHONBA_SCALE=2
+w=$(wait_window "$WELCOME")
+check_place "$w" "$WELCOME" 568 390 716 334
+expect_soon "$w" == 1 "the welcome window at 0 ms, enlarged 2 × 2 block for block" enlarged 2 "$WORK/welcome0.ppm"
+"$XPROBE" delete "$w"
+wait_game_exit 20
+expect_eq "$GAME_RC" 0 "exit code after a close request at scale 2"
+step "scale 2: twice the size, every 2 x 2 block one layer pixel"
+
+echo "PASS"
