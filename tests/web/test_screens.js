@@ -76,7 +76,8 @@ function scaleOf(page) {
   return page.evaluate(() => ({ ...Desktop.scale }));
 }
 
-// Waits until every shown window stands wholly on the visible page.
+// Waits until every shown window stands wholly on the visible page and the
+// program has heard of every move (its windows' places are the page's).
 function allInside(page, what) {
   return lib.until(what, () => page.evaluate(() => {
     const out = [];
@@ -85,8 +86,10 @@ function allInside(page, what) {
       if (r.left < -0.01 || r.top < -0.01 || r.right > innerWidth + 0.01 || r.bottom > innerHeight + 0.01)
         out.push([w.getAttribute('aria-label'), r.left, r.top, r.right, r.bottom, innerWidth, innerHeight]);
     }
-    return out.length ? null : true;
-  }).then((ok) => ok || null));
+    for (const w of window.psohonbaTest.places())
+      if (w.page[0] !== w.program[0] || w.page[1] !== w.program[1]) out.push(w);
+    return out.length ? { out } : true;
+  }).then((ok) => (ok === true ? ok : null)));
 }
 
 // The page's point (CSS pixels) of client pixel (x, y) of a window.
