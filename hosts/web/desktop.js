@@ -737,6 +737,12 @@ var Desktop = (function () {
       advanceTo: (ms) => call('advance_to', ms),
       setTimerCapacity: (n) => call('set_timer_capacity', n),
       runningTimers: () => Module['_psohonba_running_timers'](),
+      // Each shown window: where the page shows it and where the program
+      // believes it stands, in game pixels.
+      places: () => [...wins.values()].filter((w) => w.shown && w.state === NORMAL).map((w) => {
+        const p = Module['_psohonba_window_place'](w.id);
+        return { caption: w.title.textContent, page: [w.left, w.top], program: [p >> 16, p & 0xffff] };
+      }),
     };
   }
 

@@ -351,6 +351,14 @@ EMSCRIPTEN_KEEPALIVE void psohonba_set_timer_capacity(int capacity) {
   if (web::WebHost* h = web::WebHost::instance(); h && h->app()) h->app()->timers().setCapacity(capacity);
 }
 
+// Tests: where the program believes window `id` stands (its outer corner,
+// as left * 65536 + top), to compare with where the page shows it.
+EMSCRIPTEN_KEEPALIVE int psohonba_window_place(int id) {
+  web::WebHost* h = web::WebHost::instance();
+  const ui::Form* f = h ? h->form(id) : nullptr;
+  return f ? f->Left * 65536 + f->Top : -1;
+}
+
 EMSCRIPTEN_KEEPALIVE int psohonba_running_timers() {
   web::WebHost* h = web::WebHost::instance();
   return h && h->app() ? h->app()->timers().running() : -1;

@@ -62,6 +62,11 @@ class WebHost : public ui::Host {
   // Virtual clock: moves the time to `us`, every tick at its due time.
   void advanceTo(std::int64_t us);
   ui::Application* app() const { return app_; }
+  // The form shown in window `id`, or none.
+  ui::Form* form(int id) {
+    Win* w = find(id);
+    return w ? w->form : nullptr;
+  }
 
  private:
   struct Win {

@@ -93,7 +93,10 @@ async function serve(folder, { gzip = false } = {}) {
     }
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => {
+    server.close(r);
+    server.closeAllConnections();
+  }) };
 }
 
 // Polls `probe` until it returns something truthy; fails with `what` at the

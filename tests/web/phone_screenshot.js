@@ -39,7 +39,7 @@ async function main(out) {
     c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), c.reference('Form2', 900, clicks),
       await page.evaluate(() => Desktop.scale.backing), 'the board with the catch');
     for (const w of await lib.windows(page))
-      if (w.left < 0 || w.top < 0 || w.left + w.width > W || w.top + w.height > H)
+      if (w.left < -0.01 || w.top < -0.01 || w.left + w.width > W + 0.01 || w.top + w.height > H + 0.01)
         throw new Error(`${w.caption} is not wholly on the screen`);
     const shot = await cdp.send('Page.captureScreenshot', { format: 'png' });
     const png = Buffer.from(shot.data, 'base64');

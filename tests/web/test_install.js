@@ -70,11 +70,13 @@ test('the icons are the built-in icon enlarged pixel for pixel; the maskable one
 });
 
 test('the service worker controls the page after a reload, and with the network off a reload plays', async () => {
+  // A server of its own, shut down for the offline part.
+  const own = await lib.serve(c.SITE);
   const context = await chrome.browser.createBrowserContext();
   const page = await context.newPage();
   try {
     const errors = lib.watchErrors(page);
-    await page.goto(server.url);
+    await page.goto(own.url);
     await c.windowShown(page, c.WELCOME);
     await lib.until('the service worker active', () => page.evaluate(async () => {
       const r = await navigator.serviceWorker.getRegistration();
@@ -94,10 +96,15 @@ test('the service worker controls the page after a reload, and with the network 
     for (const f of files) assert.ok(cached.includes('/' + f), `${f} cached (${cached.join(' ')})`);
     assert.deepEqual(await page.evaluate(() => caches.keys()), [name]);
 
-    const cdp = await page.createCDPSession();
-    await cdp.send('Network.enable');
-    await cdp.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1,
-      uploadThroughput: -1 });
+    // The network off for the page and for its service worker, and the
+    // server gone.
+    const workerTarget = await context.waitForTarget((t) => t.type() === 'service_worker');
+    for (const cdp of [await page.createCDPSession(), await workerTarget.createCDPSession()]) {
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1,
+        uploadThroughput: -1 });
+    }
+    await own.close();
     await page.reload();
     await c.windowShown(page, c.WELCOME);
     // It plays: the pot moves, DO TOHO! shows the board.
@@ -109,6 +116,7 @@ test('the service worker controls the page after a reload, and with the network 
   } finally {
     await page.close();
     await context.close();
+    await own.close();
   }
 });
 

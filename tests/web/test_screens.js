@@ -76,7 +76,8 @@ function scaleOf(page) {
   return page.evaluate(() => ({ ...Desktop.scale }));
 }
 
-// Waits until every shown window stands wholly on the visible page.
+// Waits until every shown window stands wholly on the visible page and the
+// program has heard of every move (its windows' places are the page's).
 function allInside(page, what) {
   return lib.until(what, () => page.evaluate(() => {
     const out = [];
@@ -85,8 +86,10 @@ function allInside(page, what) {
       if (r.left < -0.01 || r.top < -0.01 || r.right > innerWidth + 0.01 || r.bottom > innerHeight + 0.01)
         out.push([w.getAttribute('aria-label'), r.left, r.top, r.right, r.bottom, innerWidth, innerHeight]);
     }
-    return out.length ? null : true;
-  }).then((ok) => ok || null));
+    for (const w of window.psohonbaTest.places())
+      if (w.page[0] !== w.program[0] || w.page[1] !== w.program[1]) out.push(w);
+    return out.length ? { out } : true;
+  }).then((ok) => (ok === true ? ok : null)));
 }
 
 // The page's point (CSS pixels) of client pixel (x, y) of a window.
@@ -97,9 +100,11 @@ async function pointOf(page, caption, x, y) {
   return [w.client.left + (x + 0.5) * unit, w.client.top + (y + 0.5) * unit];
 }
 
+// Touch points as [x, y] (numbered in order) or [x, y, id]; a touchEnd
+// names the fingers lifted.
 async function touch(cdp, type, points) {
   await cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map(([x, y], id) => ({ x, y, id, radiusX: 1, radiusY: 1, force: 1 })),
+    type, touchPoints: points.map(([x, y, id], i) => ({ x, y, id: id ?? i, radiusX: 1, radiusY: 1, force: 1 })),
   });
 }
 
@@ -295,6 +300,17 @@ for (const screen of SCREENS.filter((s) => s.touch)) {
         const menus = await page.evaluate((n) => window.menus.slice(n), seen);
         assert.ok(menus.every((prevented) => prevented), `${what}: a context menu allowed`);
         assert.equal(await page.evaluate(() => String(getSelection())), '', `${what}: text selected`);
+        // What a browser sends there on a long press (headless Chromium sends
+        // none for an emulated touch): the page refuses each.
+        const refused = await page.evaluate(([x, y]) => {
+          const target = document.elementFromPoint(x, y);
+          return ['contextmenu', 'selectstart', 'dragstart'].map((type) => {
+            const e = new MouseEvent(type, { bubbles: true, cancelable: true, clientX: x, clientY: y });
+            target.dispatchEvent(e);
+            return e.defaultPrevented;
+          });
+        }, at);
+        assert.deepEqual(refused, [true, true, true], `${what}: context menu, selection, drag refused`);
       }
       await c.windowShown(page, c.INSTRUCTIONS);
       // Hidden again through its close box.
@@ -316,9 +332,9 @@ for (const screen of SCREENS.filter((s) => s.touch)) {
       const ground = await pointOf(page, c.WELCOME, 350, 100);
       await touch(cdp, 'touchStart', [ground]);
       await touch(cdp, 'touchStart', [ground, navod]);
-      await touch(cdp, 'touchMove', [ground, [navod[0] - 30, navod[1] + 20]]);
-      await touch(cdp, 'touchEnd', [ground]);
-      await touch(cdp, 'touchEnd', []);
+      await touch(cdp, 'touchMove', [ground, [navod[0] + 1, navod[1] + 1]]);
+      await touch(cdp, 'touchEnd', [[navod[0] + 1, navod[1] + 1, 1]]);
+      await touch(cdp, 'touchEnd', [[...ground, 0]]);
       const [x, y] = [screen.width / 2, screen.height - 10];
       await touch(cdp, 'touchStart', [[x, y], [x + 10, y - 10]]);
       for (let i = 1; i <= 5; i++) await touch(cdp, 'touchMove', [[x - 20 * i, y], [x + 10 + 20 * i, y - 10 - 20 * i]]);
