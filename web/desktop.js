@@ -103,9 +103,14 @@ var Desktop = (function () {
     root.setAttribute('aria-label', caption);
     root.hidden = true;
     const bar = el('div', 'titlebar', root);
-    const icon = el('img', 'icon', bar);
-    icon.alt = '';
-    if (iconUrl) icon.src = iconUrl;
+    // The icon stands for the system menu: a window without one shows the
+    // caption alone.
+    let icon = null;
+    if (icons & BI_SYSTEM_MENU) {
+      icon = el('img', 'icon', bar);
+      icon.alt = '';
+      if (iconUrl) icon.src = iconUrl;
+    }
     const title = el('span', 'caption', bar);
     title.textContent = caption;
     const client = el('div', 'client', root);
@@ -416,13 +421,25 @@ var Desktop = (function () {
     } else {
       win.off = win.ctx1 = null;
     }
-    if (keep) draw(win, keep, 0, 0);
+    if (keep) {
+      if (win.ctx1) win.ctx1.drawImage(keep, 0, 0);
+      win.ctx.drawImage(keep, 0, 0, w, h, 0, 0, w * s, h * s);
+    }
   }
 
-  // The layer's pixels of the whole client area, as last drawn.
+  // The layer's pixels of the whole client area, as last drawn, in a canvas
+  // of their own: copied, never read back (a read back slows every later
+  // drawing on the canvas read). Each block of the enlarged canvas is one
+  // pixel of the layer, so taking one pixel of each is exact.
   function pixels1x(win) {
     if (!win.w || !win.h) return null;
-    return (win.ctx1 || win.ctx).getImageData(0, 0, win.w, win.h);
+    const c = document.createElement('canvas');
+    c.width = win.w;
+    c.height = win.h;
+    const ctx = c.getContext('2d', { alpha: false });
+    ctx.imageSmoothingEnabled = false;
+    ctx.drawImage(win.off || win.canvas, 0, 0, win.w, win.h);
+    return c;
   }
 
   function draw(win, img, x, y) {

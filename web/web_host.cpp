@@ -97,7 +97,10 @@ void WebHost::showWindow(ui::Form& form) {
     w = &windows_.emplace_back(Win{&form, nextId_++});
     page_create(w->id, form.Caption.get().c_str(), form.Sizeable, static_cast<int>(form.BorderIcons));
   }
-  page_show(w->id, form.Left, form.Top, form.ClientWidth, form.ClientHeight, static_cast<int>(form.State));
+  // The page keeps the normal bounds apart and lays a maximised window over
+  // the backdrop itself.
+  const ui::Rect normal = form.normalBounds();
+  page_show(w->id, normal.x, normal.y, normal.w, normal.h, static_cast<int>(form.State));
   form.app().windowFrameKnown(form, kFrame);
 }
 
@@ -110,7 +113,10 @@ void WebHost::captionChanged(ui::Form& form) {
 }
 
 void WebHost::boundsChanged(ui::Form& form) {
-  if (Win* w = find(form)) page_bounds(w->id, form.Left, form.Top, form.ClientWidth, form.ClientHeight);
+  if (Win* w = find(form)) {
+    const ui::Rect normal = form.normalBounds();
+    page_bounds(w->id, normal.x, normal.y, normal.w, normal.h);
+  }
 }
 
 // --- Painting ---------------------------------------------------------------
