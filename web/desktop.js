@@ -626,8 +626,9 @@ var Desktop = (function () {
     create, show, hide, caption, bounds, present, pointer, icon, error, removeAll, ended,
     virtualClock: () => virtual,
     timerCapacity: () => (query.has('timers') ? parseInt(query.get('timers'), 10) : -1),
-    // Benchmarks: each wake-up of the timeout, as [due, woke] in microseconds.
-    woke: (due, now) => { if (window.psohonbaWakes) window.psohonbaWakes.push([due, now]); },
+    // Benchmarks and tests: each wake-up of the timeout, as [due, woke] in
+    // microseconds and the ticks delivered before it.
+    woke: (due, now, ticks) => { if (window.psohonbaWakes) window.psohonbaWakes.push([due, now, ticks]); },
     firstFrameAt: null,
   };
 })();

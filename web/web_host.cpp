@@ -31,7 +31,7 @@ EM_JS(void, page_icon, (const void* data, int width, int height), { Desktop.icon
 EM_JS(void, page_pointer, (int shape), { Desktop.pointer(shape); });
 EM_JS(void, page_error, (const char* message), { Desktop.error(UTF8ToString(message)); });
 EM_JS(void, page_remove_all, (), { Desktop.removeAll(); });
-EM_JS(void, page_woke, (double due, double now), { Desktop.woke(due, now); });
+EM_JS(void, page_woke, (double due, double now, double ticks), { Desktop.woke(due, now, ticks); });
 // clang-format on
 
 namespace web {
@@ -180,7 +180,8 @@ void WebHost::event(int id, const std::function<void(ui::Application&, ui::Form*
 void WebHost::wake() {
   timeout_ = 0;
   if (!app_) return;
-  if (armedFor_) page_woke(static_cast<double>(*armedFor_), static_cast<double>(now()));
+  if (armedFor_)
+    page_woke(static_cast<double>(*armedFor_), static_cast<double>(now()), static_cast<double>(app_->ticksDelivered()));
   armedFor_.reset();
   endPass();
 }
