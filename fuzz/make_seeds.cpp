@@ -252,6 +252,31 @@ void builtIn() {
     }
   });
 
+  // Regressions of the late-tick rule: on the real clock a tick that comes
+  // late runs at the time it is delivered, and a timer it starts counts from
+  // then. The stalls fall while runners step up to their walls (the tick
+  // that passes the wall starts the escape's return late) and while a
+  // catch's return is pending (its late tick brings the runner back and
+  // starts its lane again).
+  auto stall = [&](Recorder& r, unsigned us50) {
+    r.op({code(fuzz::kRealStep, 0), static_cast<std::uint8_t>(us50 & 0xff), static_cast<std::uint8_t>(us50 >> 8)});
+  };
+  save("stall-near-wall", [&](Recorder& r) {
+    r.clickOn(0, Form1->Button1);
+    r.clickOn(1, Form2->Button1);
+    for (int i = 0; i < 60; ++i) stall(r, 2000 + 1700u * static_cast<unsigned>(i % 7));  // 0.1 to 0.61 s
+    for (int i = 0; i < 12; ++i) stall(r, 30000 + 2900u * static_cast<unsigned>(i));     // 1.5 to 3.1 s
+  });
+  save("stall-catch-return", [&](Recorder& r) {
+    r.clickOn(0, Form1->Button1);
+    r.clickOn(1, Form2->Button1);
+    for (int i = 0; i < 40; ++i) {
+      stall(r, 1000 + 130u * static_cast<unsigned>(i));  // 50 to 310 ms
+      catchWhatCanBeCaught(r);
+      stall(r, 4000 + 900u * static_cast<unsigned>(i % 9));  // 0.2 to 0.56 s, the returns pending
+    }
+  });
+
   // Double clicks on runners, buttons and bare windows.
   save("double", [&](Recorder& r) {
     r.op({code(fuzz::kDouble, 0), 7, 128, 128});

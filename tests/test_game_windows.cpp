@@ -390,6 +390,68 @@ TEST_F(Windows, InstructionsWindowScrollsWhenSmallerThanItsGroupBox) {
   EXPECT_EQ(p.pixel(f, 330, 45), ui::clBtnHighlight);  // between two lines
 }
 
+// The scroll bars of the instructions window made smaller than its group box
+// (200 x 150 shows both bars): the view is 184 x 134; the vertical track runs
+// from 16 to 118 with a thumb of 102 * 134 / 249 = 54 for 115 pixels of
+// scrolling, the horizontal one from 16 to 168 with a thumb of
+// 152 * 184 / 345 = 81 for 161. Presses on the arrow boxes scroll by 8, on
+// the track by a page (to the limit), and a press on the thumb drags it.
+TEST_F(Windows, InstructionsScrollBarsPageOnTheTrackAndDragTheThumb) {
+  TForm6& f = *Form6;
+  p.click(w, kNavodX, kNavodY);
+  p.app.windowResized(f, 200, 150);
+  ASSERT_EQ(f.vScrollBarRect(), (ui::Rect{184, 0, 16, 134}));
+  ASSERT_EQ(f.hScrollBarRect(), (ui::Rect{0, 134, 184, 16}));
+  enum Kind { Press, Move, Release };
+  struct Act {
+    Kind kind;
+    int x, y;
+  };
+  struct Case {
+    const char* name;
+    ui::Point from;  // the scroll position before
+    std::vector<Act> acts;
+    ui::Point to;
+  } cases[] = {
+      {"down arrow", {0, 0}, {{Press, 192, 118}, {Release, 192, 118}}, {0, 8}},
+      {"up arrow at the top stays", {0, 0}, {{Press, 192, 15}, {Release, 192, 15}}, {0, 0}},
+      {"track below the thumb: a page, to the limit", {0, 0}, {{Press, 192, 70}, {Release, 192, 70}}, {0, 115}},
+      {"track at its last pixel", {0, 0}, {{Press, 192, 117}, {Release, 192, 117}}, {0, 115}},
+      {"track below the thumb, a page of 134", {0, 100}, {{Press, 192, 20}, {Release, 192, 20}}, {0, 0}},
+      {"thumb's last pixel: a drag, no page", {0, 0}, {{Press, 192, 69}, {Release, 192, 69}}, {0, 0}},
+      {"track above the thumb when scrolled to the end", {0, 115}, {{Press, 192, 63}, {Release, 192, 63}}, {0, 0}},
+      {"thumb's first pixel when scrolled to the end", {0, 115}, {{Press, 192, 64}, {Release, 192, 64}}, {0, 115}},
+      {"thumb dragged down by 24 of its 48 pixels of room",
+       {0, 0},
+       {{Press, 192, 20}, {Move, 192, 44}, {Release, 192, 44}},
+       {0, 24 * 115 / 48}},
+      {"thumb dragged past the end and back to the middle",
+       {0, 0},
+       {{Press, 192, 20}, {Move, 192, 400}, {Move, 192, 44}, {Release, 192, 44}},
+       {0, 57}},
+      {"thumb dragged above the track", {0, 60}, {{Press, 192, 50}, {Move, 192, -30}, {Release, 192, -30}}, {0, 0}},
+      {"moves after the release drag nothing", {0, 0}, {{Press, 192, 20}, {Release, 192, 20}, {Move, 192, 80}}, {0, 0}},
+      {"right arrow", {0, 0}, {{Press, 176, 142}, {Release, 176, 142}}, {8, 0}},
+      {"horizontal track right of the thumb: to the limit", {0, 0}, {{Press, 97, 142}, {Release, 97, 142}}, {161, 0}},
+      {"horizontal thumb's last pixel", {0, 0}, {{Press, 96, 142}, {Release, 96, 142}}, {0, 0}},
+      {"horizontal thumb dragged right by 71, its whole room",
+       {0, 0},
+       {{Press, 30, 142}, {Move, 101, 142}, {Release, 101, 142}},
+       {161, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.scrollTo(c.from.x, c.from.y);
+    ASSERT_EQ(f.scrollPos(), c.from);
+    for (const Act& a : c.acts) {
+      if (a.kind == Press) p.app.mouseDown(f, a.x, a.y);
+      if (a.kind == Move) p.app.mouseMove(f, a.x, a.y);
+      if (a.kind == Release) p.app.mouseUp(f, a.x, a.y);
+    }
+    EXPECT_EQ(f.scrollPos(), c.to);
+  }
+}
+
 // Label5, the longest line, is cut at the group box's right edge (345); the
 // window colour shows beyond it.
 TEST_F(Windows, InstructionsLineFiveIsCutAtTheGroupBoxEdge) {

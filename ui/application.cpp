@@ -49,6 +49,7 @@ void Application::runDueTimers(std::int64_t us) {
 }
 
 void Application::runTick(Timer& t) {
+  ++ticksDelivered_;
   if (t.OnTimer) dispatch([&] { t.OnTimer(&t); });
 }
 

@@ -80,6 +80,9 @@ class Application {
   void advanceTo(std::int64_t us);
   // Real time: delivers the ticks due by `us`, each at `us` (LateTicks).
   void runDueTimers(std::int64_t us);
+  // How many ticks have been delivered so far, of every timer (tests and
+  // benchmarks count them).
+  std::uint64_t ticksDelivered() const { return ticksDelivered_; }
 
   // --- The event loop's policy, for hosts on a real clock ---
   // An event taken from the platform at `now`: the ticks due by then come
@@ -133,6 +136,7 @@ class Application {
   std::vector<std::unique_ptr<Form>> forms_;
   TimerService timers_;
   std::int64_t now_ = 0;
+  std::uint64_t ticksDelivered_ = 0;
   bool terminated_ = false;
   Form* active_ = nullptr;
   // The windows that have been active, the one active last at the end.

@@ -23,7 +23,6 @@ var Desktop = (function () {
   // client area, the numbers of the window states and of the keys.
   let FRAME, NORMAL, MINIMIZED, MAXIMIZED, KEYS, OTHER_KEY;
   const BORDER = 4;
-  const BI_SYSTEM_MENU = 1, BI_MINIMIZE = 2, BI_MAXIMIZE = 4;
   const MIN_OUTER_WIDTH = 120, MIN_CLIENT_HEIGHT = 1;
   // A window dragged partly off the page keeps this much of its title bar
   // (besides its boxes) on the page, to be grabbed again.
@@ -167,17 +166,26 @@ var Desktop = (function () {
 
   // --- Windows -------------------------------------------------------------
 
-  function create(id, caption, sizeable, icons) {
+  // The decoration is the program's (Form::decoration): whether the title
+  // bar shows the icon and the close box, each of the minimise and maximise
+  // boxes 'absent', 'disabled' or 'enabled', and whether the border resizes.
+  function create(id, caption, decoration) {
+    const deco = JSON.parse(decoration);
     if (!wins.size) performance.mark('psohonba-first-window');
     const root = el('div', 'window form', backdrop());
     root.setAttribute('role', 'dialog');
     root.setAttribute('aria-label', caption);
     root.hidden = true;
     const bar = el('div', 'titlebar', root);
-    const icon = el('img', 'icon', bar);
-    icon.alt = '';
-    icon.draggable = false;
-    if (iconUrl) icon.src = iconUrl;
+    // The icon stands for the system menu: a window without one shows the
+    // caption alone.
+    let icon = null;
+    if (deco.icon) {
+      icon = el('img', 'icon', bar);
+      icon.alt = '';
+      icon.draggable = false;
+      if (iconUrl) icon.src = iconUrl;
+    }
     const title = el('span', 'caption', bar);
     title.textContent = caption;
     const client = el('div', 'client', root);
@@ -185,21 +193,18 @@ var Desktop = (function () {
     canvas.style.cursor = cursor;
     const win = {
       id, el: root, bar, icon, title, client, canvas, ctx: canvas.getContext('2d', { alpha: false }),
-      off: null, ctx1: null, sizeable: !!sizeable, shown: false, state: NORMAL,
+      off: null, ctx1: null, sizeable: deco.sizeable, shown: false, state: NORMAL,
       left: 0, top: 0, width: 0, height: 0,  // outer corner, client size (normal state)
       w: 0, h: 0, scale: 0,  // the canvas: pixels of the layer, and the scale
       restore: null, trayButton: null,
     };
     const boxes = el('span', 'boxes', bar);
-    // Without the system menu there are no minimise and maximise boxes either.
-    if (icons & BI_SYSTEM_MENU) {
-      if (icons & (BI_MINIMIZE | BI_MAXIMIZE)) {
-        titleBox(win, boxes, 'minimize', 'Minimalizovat', icons & BI_MINIMIZE, () => minimize(win));
-        win.maxBox = titleBox(win, boxes, 'maximize', 'Maximalizovat', icons & BI_MAXIMIZE,
-                              () => (win.state === MAXIMIZED ? restore(win) : maximize(win)));
-      }
-      titleBox(win, boxes, 'close', 'Zavřít', true, () => call('close', win.id));
-    }
+    if (deco.minimizeBox !== 'absent')
+      titleBox(win, boxes, 'minimize', 'Minimalizovat', deco.minimizeBox === 'enabled', () => minimize(win));
+    if (deco.maximizeBox !== 'absent')
+      win.maxBox = titleBox(win, boxes, 'maximize', 'Maximalizovat', deco.maximizeBox === 'enabled',
+                            () => (win.state === MAXIMIZED ? restore(win) : maximize(win)));
+    if (deco.closeBox) titleBox(win, boxes, 'close', 'Zavřít', true, () => call('close', win.id));
     wins.set(id, win);
     wireWindow(win);
     wireCanvas(win);
@@ -531,13 +536,25 @@ var Desktop = (function () {
     } else {
       win.off = win.ctx1 = null;
     }
-    if (keep) draw(win, keep, 0, 0);
+    if (keep) {
+      if (win.ctx1) win.ctx1.drawImage(keep, 0, 0);
+      win.ctx.drawImage(keep, 0, 0, w, h, 0, 0, w * s, h * s);
+    }
   }
 
-  // The layer's pixels of the whole client area, as last drawn.
+  // The layer's pixels of the whole client area, as last drawn, in a canvas
+  // of their own: copied, never read back (a read back slows every later
+  // drawing on the canvas read). Each block of the enlarged canvas is one
+  // pixel of the layer, so taking one pixel of each is exact.
   function pixels1x(win) {
     if (!win.w || !win.h) return null;
-    return (win.ctx1 || win.ctx).getImageData(0, 0, win.w, win.h);
+    const c = document.createElement('canvas');
+    c.width = win.w;
+    c.height = win.h;
+    const ctx = c.getContext('2d', { alpha: false });
+    ctx.imageSmoothingEnabled = false;
+    ctx.drawImage(win.off || win.canvas, 0, 0, win.w, win.h);
+    return c;
   }
 
   function draw(win, img, x, y) {
@@ -750,8 +767,9 @@ var Desktop = (function () {
     setup, create, show, hide, caption, bounds, present, pointer, icon, error, removeAll, ended, fitTo, scale: scaleInfo,
     virtualClock: () => virtual,
     timerCapacity: () => (query.has('timers') ? parseInt(query.get('timers'), 10) : -1),
-    // Benchmarks: each wake-up of the timeout, as [due, woke] in microseconds.
-    woke: (due, now) => { if (window.psohonbaWakes) window.psohonbaWakes.push([due, now]); },
+    // Benchmarks and tests: each wake-up of the timeout, as [due, woke] in
+    // microseconds and the ticks delivered before it.
+    woke: (due, now, ticks) => { if (window.psohonbaWakes) window.psohonbaWakes.push([due, now, ticks]); },
     firstFrameAt: null,
   };
 })();

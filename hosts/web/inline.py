@@ -14,10 +14,15 @@ def main(index, script, wasm, icon, out):
         sys.exit("inline.py: the script holds </script and cannot be inlined")
     wasm64 = base64.b64encode(open(wasm, "rb").read()).decode("ascii")
     icon64 = base64.b64encode(open(icon, "rb").read()).decode("ascii")
+    # The program's script waits as text and runs only where it can (the
+    # page's load check found WebAssembly), as the site loads it.
     loader = (
         "<script>var Module={wasmBinary:(function(s){var b=atob(s),a=new Uint8Array(b.length);"
         "for(var i=0;i<b.length;i++)a[i]=b.charCodeAt(i);return a})(\"" + wasm64 + "\")};</script>\n"
-        "<script>" + js + "</script>"
+        '<script type="text/plain" id="program">' + js + "</script>\n"
+        "<script>if(psohonbaCanRun){var program=document.createElement('script');"
+        "program.textContent=document.getElementById('program').textContent;document.body.appendChild(program)}"
+        "</script>\n"
     )
     # The early compile fetches psohonba.wasm, which the single file holds itself.
     early = page[page.find('<script id="compile-early">'):]
@@ -36,11 +41,16 @@ def main(index, script, wasm, icon, out):
         ('<link rel="manifest" href="manifest.webmanifest">\n', ''),
         ('<meta name="theme-color" content="#008080">\n', ''),
         ('<link rel="icon" href="psohonba.png">', '<link rel="icon" href="data:image/png;base64,' + icon64 + '">'),
-        ('<script src="psohonba.js"></script>', loader),
     ):
         if page.count(old) != 1:
             sys.exit("inline.py: %s not found once in %s" % (old, index))
         page = page.replace(old, new)
+    # The site's loader of psohonba.js gives way to the program itself.
+    start = page.find('<script id="load-program">')
+    end = page.find("</script>\n", start) + len("</script>\n")
+    if start < 0 or page.count('<script id="load-program">') != 1:
+        sys.exit("inline.py: the program's loader script not found once in %s" % index)
+    page = page[:start] + loader + page[end:]
     open(out, "w", encoding="utf-8").write(page)
 
 

@@ -16,8 +16,8 @@
 // --- The page's side (hosts/web/desktop.js) ---------------------------------------
 
 // clang-format off
-EM_JS(void, page_create, (int id, const char* caption, int sizeable, int icons), {
-  Desktop.create(id, UTF8ToString(caption), sizeable, icons);
+EM_JS(void, page_create, (int id, const char* caption, const char* decoration), {
+  Desktop.create(id, UTF8ToString(caption), UTF8ToString(decoration));
 });
 EM_JS(void, page_show, (int id, int left, int top, int width, int height, int state), {
   Desktop.show(id, left, top, width, height, state);
@@ -36,7 +36,7 @@ EM_JS(void, page_setup, (const char* wire), { Desktop.setup(UTF8ToString(wire));
 EM_JS(void, page_error, (const char* message), { Desktop.error(UTF8ToString(message)); });
 EM_JS(void, page_remove_all, (), { Desktop.removeAll(); });
 EM_JS(void, page_fit_to, (int width, int height), { Desktop.fitTo(width, height); });
-EM_JS(void, page_woke, (double due, double now), { Desktop.woke(due, now); });
+EM_JS(void, page_woke, (double due, double now, double ticks), { Desktop.woke(due, now, ticks); });
 // clang-format on
 
 namespace web {
@@ -65,6 +65,25 @@ std::string wireFormat() {
     w += std::string(w.back() == '{' ? "" : ",") + "\"" + name + "\":" + num(key);
   w += "},\"otherKey\":" + num(ui::Key::Other) + "}";
   return w;
+}
+
+// A window's decoration as the page takes it (Desktop.create).
+std::string decorationJson(const ui::Decoration& d) {
+  auto box = [](ui::TitleBox b) {
+    switch (b) {
+      case ui::TitleBox::Absent:
+        return "\"absent\"";
+      case ui::TitleBox::Disabled:
+        return "\"disabled\"";
+      case ui::TitleBox::Enabled:
+        return "\"enabled\"";
+    }
+    return "\"absent\"";
+  };
+  auto flag = [](bool b) { return b ? "true" : "false"; };
+  return std::string("{\"icon\":") + flag(d.icon) + ",\"closeBox\":" + flag(d.closeBox) +
+         ",\"minimizeBox\":" + box(d.minimizeBox) + ",\"maximizeBox\":" + box(d.maximizeBox) +
+         ",\"sizeable\":" + flag(d.sizeable) + "}";
 }
 
 // A pixel of the layer (0x00RRGGBB) as the canvas takes it: R, G, B and an
@@ -125,9 +144,12 @@ void WebHost::showWindow(ui::Form& form) {
   Win* w = find(form);
   if (!w) {
     w = &windows_.emplace_back(Win{&form, nextId_++});
-    page_create(w->id, form.Caption.get().c_str(), form.Sizeable, static_cast<int>(form.BorderIcons));
+    page_create(w->id, form.Caption.get().c_str(), decorationJson(form.decoration()).c_str());
   }
-  page_show(w->id, form.Left, form.Top, form.ClientWidth, form.ClientHeight, static_cast<int>(form.State));
+  // The page keeps the normal bounds apart and lays a maximised window over
+  // the backdrop itself.
+  const ui::Rect normal = form.normalBounds();
+  page_show(w->id, normal.x, normal.y, normal.w, normal.h, static_cast<int>(form.State));
   form.app().windowFrameKnown(form, ui::kClassicFrame);
 }
 
@@ -140,7 +162,10 @@ void WebHost::captionChanged(ui::Form& form) {
 }
 
 void WebHost::boundsChanged(ui::Form& form) {
-  if (Win* w = find(form)) page_bounds(w->id, form.Left, form.Top, form.ClientWidth, form.ClientHeight);
+  if (Win* w = find(form)) {
+    const ui::Rect normal = form.normalBounds();
+    page_bounds(w->id, normal.x, normal.y, normal.w, normal.h);
+  }
 }
 
 // --- Painting ---------------------------------------------------------------
@@ -218,7 +243,8 @@ void WebHost::event(int id, const std::function<void(ui::Application&, ui::Form*
 void WebHost::wake() {
   timeout_ = 0;
   if (!app_) return;
-  if (armedFor_) page_woke(static_cast<double>(*armedFor_), static_cast<double>(now()));
+  if (armedFor_)
+    page_woke(static_cast<double>(*armedFor_), static_cast<double>(now()), static_cast<double>(app_->ticksDelivered()));
   armedFor_.reset();
   endPass();
 }

@@ -24,6 +24,8 @@ CYAN=128,255,255  # ground of the tally icons
 SCREEN_SIZE=1600x1200
 start_display
 
+board_hidden() { ! window_shown "$BOARD"; }
+
 # Plays the checks on a game started with the environment given.
 check_scaled() {
   local how=$1 w b x y cw ch seen
@@ -40,8 +42,15 @@ check_scaled() {
     fail "$how: the welcome window is not the layer's picture enlarged by 2 ($seen)"
   step "$how: the welcome window shows pot frame $seen enlarged block for block"
 
-  # "DO TOHO!" (layer 264, 148) pressed at the lower-right pixel of its block.
-  click_client "$w" $((264 * 2 + 1)) $((148 * 2 + 1))
+  # The edges of "DO TOHO!" (layer 200..328, 136..160), one device pixel
+  # apart: a press one pixel right of its box (device x 2 * 329) or below it
+  # (device y 2 * 161) misses it (the board stays hidden for a second, where
+  # a press on the button shows it at once); a press on the last device
+  # pixel of its box (2 * 329 - 1, 2 * 161 - 1) is a press on it.
+  click_client "$w" $((2 * 329)) $((2 * 148))
+  click_client "$w" $((2 * 264)) $((2 * 161))
+  hold_for 1 "$how: a press one device pixel beside \"DO TOHO!\" showed the board" board_hidden
+  click_client "$w" $((2 * 329 - 1)) $((2 * 161 - 1))
   b=$(wait_window "$BOARD")
   expect_position "$b" "202 64" "$how: the board's outer corner"
   read -r x y cw ch < <(client_geometry "$b")

@@ -232,7 +232,7 @@ test('the instructions window\'s minimise and maximise boxes: to the row of mini
     }
   });
 
-test('a frozen page resumes with one wake-up, then the rhythm of the lanes: no burst of ticks', async () => {
+test('a frozen page resumes with one tick of each timer, then the rhythm of the lanes: no burst of ticks', async () => {
   const page = await chrome.browser.newPage();
   try {
     await page.evaluateOnNewDocument(() => { window.psohonbaWakes = []; });
@@ -244,6 +244,8 @@ test('a frozen page resumes with one wake-up, then the rhythm of the lanes: no b
     await lib.clickClient(page, c.BOARD, ...c.ZNOVU);
     const ticking = await page.evaluate(() => window.psohonbaWakes.length);
     await lib.until('the lanes ticking', () => page.evaluate((n) => window.psohonbaWakes.length >= n + 5, ticking));
+    const running = await page.evaluate(() => Module._psohonba_running_timers());
+    assert.ok(running >= 4, `${running} timers running`);
     const cdp = await page.createCDPSession();
     await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
     // Frozen for two seconds: nothing of the page runs meanwhile.
@@ -262,7 +264,138 @@ test('a frozen page resumes with one wake-up, then the rhythm of the lanes: no b
       assert.ok(due > thaw[1], `a wake-up for ${due}, due before the thaw at ${thaw[1]}`);
       assert.ok(now >= due, 'never early');
     }
+    // Counted in ticks (each wake-up carries the count before its pass): the
+    // thaw's pass delivers one tick of each overdue timer at most, not the
+    // two seconds' worth that a burst would replay inside the one wake-up.
+    const thawTicks = rest[0][2] - thaw[2];
+    assert.ok(thawTicks >= 1 && thawTicks <= running,
+      `${thawTicks} ticks in the thaw's wake-up, with ${running} timers running`);
+    for (let i = 1; i < rest.length; i++) {
+      const n = rest[i][2] - rest[i - 1][2];
+      assert.ok(n <= running, `${n} ticks in wake-up ${i} after the thaw`);
+    }
   } finally {
     await page.close();
   }
 });
+
+test('title bars: the icon only where the window has a system menu (the instructions window), the caption alone elsewhere',
+  async () => {
+    const { page, errors } = await c.openGame(chrome.browser, server.url);
+    try {
+      await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
+      await c.windowShown(page, c.INSTRUCTIONS);
+      await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
+      await c.windowShown(page, c.BOARD);
+      const icons = await page.evaluate(() => Object.fromEntries(
+        [...document.querySelectorAll('#desktop .form')].map((w) => [w.getAttribute('aria-label'),
+          w.querySelectorAll('.titlebar .icon').length])));
+      assert.deepEqual(icons, { [c.WELCOME]: 0, [c.INSTRUCTIONS]: 1, [c.BOARD]: 0 });
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+test('maximise and restore: three cycles, hidden while maximised and shown again, minimised while maximised; ' +
+  'restoring gives back the normal place and size each time', async () => {
+  const { page, errors } = await c.openGame(chrome.browser, server.url);
+  try {
+    const viewport = page.viewport();
+    const full = [0, 0, viewport.width, viewport.height];
+    const normal = [190, 112, 357, 291];
+    const outer = async () => {
+      const w = await lib.windowNamed(page, c.INSTRUCTIONS);
+      return w && [w.left, w.top, w.width, w.height];
+    };
+    // Waits until the window's outer bounds and its canvas are as expected.
+    const expect = async (bounds, what) => {
+      const backing = [bounds[2] - 8, bounds[3] - 27];
+      await lib.until(what, async () => {
+        const w = await lib.windowNamed(page, c.INSTRUCTIONS);
+        return w && w.backing.width === backing[0] && w.backing.height === backing[1] &&
+          String([w.left, w.top, w.width, w.height]) === String(bounds);
+      }, 10000).catch(async (e) => assert.fail(`${what}: ${await outer()} (${e.message})`));
+    };
+    const box = async (kind) => (await page.$(`[aria-label="Form6"] .box.${kind}`)).click();
+    await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
+    await expect(normal, 'shown');
+    for (let n = 1; n <= 3; n++) {
+      await box('maximize');
+      await expect(full, `maximised, cycle ${n}`);
+      await box('maximize');
+      await expect(normal, `restored, cycle ${n}`);
+    }
+    await box('maximize');
+    await expect(full, 'maximised before closing');
+    await box('close');
+    await c.windowShown(page, c.INSTRUCTIONS, false);
+    await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
+    await expect(full, 'shown again: maximised');
+    await box('maximize');
+    await expect(normal, 'restored after showing again');
+    await box('maximize');
+    await expect(full, 'maximised before minimising');
+    await box('minimize');
+    await c.windowShown(page, c.INSTRUCTIONS, false);
+    await (await lib.until('the minimised window', () => page.$('.tray .minimized'))).click();
+    await expect(full, 'back from the row: maximised');
+    await box('maximize');
+    await expect(normal, 'restored at last');
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('zooming while the game runs keeps every window\'s pixels, reads no canvas back and logs no read-back warning',
+  async () => {
+    const page = await chrome.browser.newPage();
+    try {
+      const messages = [];
+      page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
+      page.on('pageerror', (e) => messages.push('exception: ' + e.message));
+      // Every read back of the page's own script is counted; the test reads
+      // through the original, from a copy made for reading.
+      await page.evaluateOnNewDocument(() => {
+        const original = CanvasRenderingContext2D.prototype.getImageData;
+        window.psohonbaReadbacks = 0;
+        CanvasRenderingContext2D.prototype.getImageData = function (...args) {
+          window.psohonbaReadbacks++;
+          return original.apply(this, args);
+        };
+        window.psohonbaRead = (src) => {
+          const copy = document.createElement('canvas');
+          copy.width = src.width;
+          copy.height = src.height;
+          const ctx = copy.getContext('2d', { willReadFrequently: true });
+          ctx.drawImage(src, 0, 0);
+          const d = original.call(ctx, 0, 0, copy.width, copy.height).data;
+          const data = new Array(copy.width * copy.height);
+          for (let i = 0; i < data.length; i++) data[i] = (d[4 * i] << 16) | (d[4 * i + 1] << 8) | d[4 * i + 2];
+          return { width: copy.width, height: copy.height, data };
+        };
+      });
+      await page.goto(server.url + '?clock=virtual');
+      await lib.until('the welcome window', () => lib.windowNamed(page, c.WELCOME));
+      // The zoom changes devicePixelRatio; the page takes the new scale at
+      // the next repaint at the latest (the pot's, each second of the
+      // virtual clock), keeping the pixels it does not repaint.
+      let t = 0;
+      for (const ratio of [2, 3, 2, 1, 2]) {
+        await page.setViewport({ ...page.viewport(), deviceScaleFactor: ratio });
+        t += 1000;
+        await c.advance(page, t);
+        const canvas = await lib.until(`the canvas at ratio ${ratio}`, async () => {
+          const px = await page.evaluate(() =>
+            psohonbaRead(document.querySelector('#desktop .form[aria-label="Vítejte ve frontě"] canvas')));
+          return px.width === 358 * ratio && px;
+        });
+        c.assertSamePixels(canvas, c.reference('Form1', t), ratio, `the welcome window at ratio ${ratio}`);
+      }
+      assert.equal(await page.evaluate(() => window.psohonbaReadbacks), 0, 'canvas read backs of the page');
+      assert.deepEqual(messages.filter((m) => /readback|willReadFrequently|exception|^error/i.test(m)), []);
+    } finally {
+      await page.close();
+    }
+  });

@@ -222,3 +222,40 @@ test('a failure in a handler shows the message box, and the game goes on', async
     await page.close();
   }
 });
+
+// The pointer's mapping at the edge of a box, a hundredth of a CSS pixel
+// apart, at device pixel ratios 2 and 1.5: a press inside the last layer
+// pixel of "DO TOHO!" (200..328, 136..160 on the welcome window) shows the
+// board, one a hundredth further does not.
+const DO_TOHO_BOX = { left: 200, top: 136, right: 329, bottom: 161 };
+const EDGES = [
+  { name: 'right edge, last pixel', x: DO_TOHO_BOX.right - 1 + 0.99, y: 148, hit: true },
+  { name: 'right edge, one further', x: DO_TOHO_BOX.right, y: 148, hit: false },
+  { name: 'left edge, first pixel', x: DO_TOHO_BOX.left, y: 148, hit: true },
+  { name: 'left edge, just before', x: DO_TOHO_BOX.left - 0.01, y: 148, hit: false },
+  { name: 'bottom edge, last pixel', x: 264, y: DO_TOHO_BOX.bottom - 1 + 0.99, hit: true },
+  { name: 'bottom edge, one further', x: 264, y: DO_TOHO_BOX.bottom, hit: false },
+];
+for (const ratio of [2, 1.5]) {
+  test(`device pixel ratio ${ratio}: a press at the edge of a button's box is on it or not, to a hundredth of a CSS pixel`,
+    async () => {
+      const { page, errors } = await openVirtual(ratio);
+      try {
+        const w = await lib.windowNamed(page, c.WELCOME);
+        for (const e of EDGES) {
+          // A real press, at fractional client coordinates as a pointer
+          // gives them.
+          await page.mouse.click(w.client.left + e.x, w.client.top + e.y);
+          const board = await lib.windowNamed(page, c.BOARD);
+          assert.equal(!!board, e.hit, `${e.name} (client ${e.x}, ${e.y}): board shown`);
+          if (board) {
+            await lib.clickClient(page, c.BOARD, ...c.BOARD_KONEC);
+            await c.windowShown(page, c.BOARD, false);
+          }
+        }
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+}

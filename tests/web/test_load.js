@@ -1,0 +1,122 @@
+// The page when the game cannot start: a file of the site missing or cut
+// short, WebAssembly switched off, the site opened from disk. Each time the
+// page says in Czech what went wrong and what to do, and no exception goes
+// uncaught. A small server of the test's own serves the site with one file
+// left out or cut short.
+'use strict';
+
+const { test, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+const lib = require('./lib.js');
+const c = require('./common.js');
+
+const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.png': 'image/png' };
+
+// Serves the site with `spoil(name, bytes)` deciding each file: its bytes
+// (changed or not), or null for a 404; `wasmType` is the type psohonba.wasm
+// is sent as.
+async function serveSpoiled(spoil, wasmType = TYPES['.wasm']) {
+  const server = http.createServer((req, res) => {
+    let name = decodeURIComponent(new URL(req.url, 'http://x').pathname).slice(1) || 'index.html';
+    const file = path.join(c.SITE, name);
+    const bytes = file.startsWith(c.SITE) && fs.existsSync(file) ? spoil(name, fs.readFileSync(file)) : null;
+    if (!bytes) {
+      res.writeHead(404, 'File not found');
+      res.end();
+      return;
+    }
+    const type = name.endsWith('.wasm') ? wasmType : TYPES[path.extname(name)];
+    res.writeHead(200, { 'Content-Type': type || 'application/octet-stream',
+      'Cache-Control': 'no-store' });
+    res.end(bytes);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  // The browser keeps its connections open: they are cut, or the server
+  // would wait for them.
+  const close = () => new Promise((r) => {
+    server.close(r);
+    server.closeAllConnections();
+  });
+  return { url: `http://127.0.0.1:${server.address().port}/`, close };
+}
+
+let chrome = null;
+async function browser() {
+  if (!chrome) chrome = await lib.launch();
+  return chrome.browser;
+}
+after(async () => {
+  await chrome?.close();
+});
+
+const RELOAD = 'Načtěte stránku znovu';
+const cases = [
+  { name: 'psohonba.js missing', spoil: (n, b) => (n === 'psohonba.js' ? null : b),
+    says: ['psohonba.js', 'chybí', RELOAD] },
+  { name: 'WebAssembly switched off', noWasm: true, spoil: (n, b) => b,
+    says: ['WebAssembly', 'vypnutý', 'Zapněte WebAssembly', 'načtěte stránku znovu'] },
+  { name: 'psohonba.wasm missing', spoil: (n, b) => (n === 'psohonba.wasm' ? null : b),
+    says: ['psohonba.wasm', '404', RELOAD] },
+  { name: 'psohonba.wasm cut short', spoil: (n, b) => (n === 'psohonba.wasm' ? b.subarray(0, b.length >> 1) : b),
+    says: ['psohonba.wasm', 'neúplný nebo poškozený', RELOAD] },
+  { name: 'psohonba.wasm cut short, sent as plain bytes',
+    spoil: (n, b) => (n === 'psohonba.wasm' ? b.subarray(0, 4000) : b), type: 'application/octet-stream',
+    says: ['psohonba.wasm', 'neúplný nebo poškozený', RELOAD] },
+  { name: 'the site opened from disk', url: () => pathToFileURL(path.join(c.SITE, 'index.html')).href,
+    says: ['z disku', 'webový server', 'psohonba.html'] },
+  { name: 'the single file with WebAssembly switched off', noWasm: true, url: () => pathToFileURL(c.SINGLE).href,
+    says: ['WebAssembly', 'Zapněte WebAssembly'] },
+];
+
+for (const k of cases) {
+  test(`${k.name}: the page names the cause and what to do, in Czech, with no uncaught exception`, async () => {
+    let server = null;
+    if (k.spoil) server = await serveSpoiled(k.spoil, k.type);
+    const page = await (await browser()).newPage();
+    // Switched off as a browser's policy or lockdown mode does it: the page
+    // finds no WebAssembly at all.
+    if (k.noWasm) await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    const uncaught = [];
+    page.on('pageerror', (e) => uncaught.push(e.message));
+    try {
+      await page.goto(k.url ? k.url() : server.url);
+      const text = await lib.until('the failure message', () => page.evaluate(() => {
+        const m = document.querySelector('.loadfailed[role="alert"]');
+        return m && m.innerText;
+      }), 20000);
+      for (const s of k.says) assert.ok(text.includes(s), `"${text}" does not say "${s}"`);
+      // Czech, and nothing of the browser's own English.
+      assert.ok(!/error|failed|fetch|wasm support|body stream/i.test(text.replace(/psohonba\.wasm/g, '')),
+        `English in "${text}"`);
+      // One message, no window of the game, and nothing thrown uncaught
+      // (given a moment for a late failure to show).
+      await new Promise((r) => setTimeout(r, 500));
+      assert.equal(await page.evaluate(() => document.querySelectorAll('.loadfailed').length), 1);
+      assert.deepEqual(await lib.windows(page), []);
+      assert.deepEqual(uncaught, []);
+    } finally {
+      await page.close();
+      await server?.close();
+    }
+  });
+}
+
+test('the whole site served by the same server starts the game, with no failure message', async () => {
+  const server = await serveSpoiled((n, b) => b);
+  const page = await (await browser()).newPage();
+  try {
+    const errors = lib.watchErrors(page);
+    await page.goto(server.url);
+    await lib.until('the welcome window', () => lib.windowNamed(page, c.WELCOME));
+    assert.equal(await page.evaluate(() => document.querySelectorAll('.loadfailed').length), 0);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+    await server.close();
+  }
+});
