@@ -42,7 +42,7 @@ var Desktop = (function () {
   // The scale: CSS pixels per game pixel (unit), canvas pixels per game pixel
   // (backing), and the outer size of the window that a touch screen fits.
   let unit = 1, backing = 1, fitSize = null;
-  const scaleInfo = { mode: 'k', k: 1, f: null, unit: 1, backing: 1, coarse: false };
+  const scaleInfo = { mode: 'k', k: 1, f: null, unit: 1, backing: 1, coarse: false, dpr: 0 };
   const errors = [];  // messages waiting for the message box
   let box = null;  // the message box shown, or null
   let endedPanel = null;
@@ -72,6 +72,7 @@ var Desktop = (function () {
     const dpr = window.devicePixelRatio || 1;
     const coarse = coarsePointer();
     scaleInfo.coarse = coarse;
+    scaleInfo.dpr = dpr;
     if (coarse && fitSize) {
       const [pw, ph] = pageSize();
       // On whole device pixels, so that the fitted window never spills over.
@@ -571,6 +572,9 @@ var Desktop = (function () {
   function present(id, w, h, ptr, count) {
     const win = wins.get(id);
     if (!win) return;
+    // A change of the ratio that no event told of (a browser may fire none
+    // for a zoom) is taken at the next repaint at the latest.
+    if ((window.devicePixelRatio || 1) !== scaleInfo.dpr) rescale();
     fitCanvas(win, w, h);
     let p = ptr >> 2;
     for (let i = 0; i < count; i++) {

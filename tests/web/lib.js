@@ -237,7 +237,10 @@ function parsePng(buf) {
 async function clickClient(page, caption, x, y, options = {}) {
   const w = await windowNamed(page, caption);
   if (!w) throw new Error(`no window ${caption}`);
-  await page.mouse.click(w.client.left + x + 0.5, w.client.top + y + 0.5, options);
+  // The middle of the layer pixel, at the page's scale (CSS pixels per layer
+  // pixel).
+  const unit = await page.evaluate(() => (typeof Desktop === 'object' && Desktop.scale ? Desktop.scale.unit : 1));
+  await page.mouse.click(w.client.left + (x + 0.5) * unit, w.client.top + (y + 0.5) * unit, options);
 }
 
 module.exports = { launch, serve, until, watchErrors, windows, windowNamed, canvasPixels, parsePpm, parsePng, clickClient,

@@ -281,17 +281,12 @@ for (const screen of SCREENS.filter((s) => s.touch)) {
     try {
       // A long press anywhere shows no menu and selects nothing; on a
       // button, released, it is a press and a release (Návod shows).
-      const spots = await page.evaluate((caption) => {
+      const mid = (caption, selector) => page.evaluate(([caption, selector]) => {
         const w = [...document.querySelectorAll('#desktop .form')].find((e) => e.getAttribute('aria-label') === caption);
-        const mid = (r) => [r.left + r.width / 2, r.top + r.height / 2];
-        return {
-          caption: mid(w.querySelector('.caption').getBoundingClientRect()),
-          icon: mid(w.querySelector('.icon').getBoundingClientRect()),
-          backdrop: [2, innerHeight - 2],
-        };
-      }, c.WELCOME);
-      spots.button = await pointOf(page, c.WELCOME, ...c.NAVOD);
-      for (const [what, at] of Object.entries(spots)) {
+        const r = w.querySelector(selector).getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];
+      }, [caption, selector]);
+      const longPress = async (what, at) => {
         const seen = await page.evaluate(() => window.menus.length);
         await touch(cdp, 'touchStart', [at]);
         // Held as long as a long press takes; the menu, if any, comes meanwhile.
@@ -311,8 +306,14 @@ for (const screen of SCREENS.filter((s) => s.touch)) {
           });
         }, at);
         assert.deepEqual(refused, [true, true, true], `${what}: context menu, selection, drag refused`);
-      }
+      };
+      await longPress('caption', await mid(c.WELCOME, '.caption'));
+      await longPress('backdrop', await page.evaluate(() => [2, innerHeight - 2]));
+      await longPress('button', await pointOf(page, c.WELCOME, ...c.NAVOD));
       await c.windowShown(page, c.INSTRUCTIONS);
+      // The title-bar icon: the instructions window has one (it has a
+      // system menu; the welcome window shows its caption alone).
+      await longPress('icon', await mid('Form6', '.icon'));
       // Hidden again through its close box.
       const closeBox = await page.evaluate(() => {
         const w = [...document.querySelectorAll('#desktop .form')].find((e) => e.getAttribute('aria-label') === 'Form6');

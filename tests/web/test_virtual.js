@@ -223,31 +223,37 @@ test('a failure in a handler shows the message box, and the game goes on', async
   }
 });
 
-// The pointer's mapping at the edge of a box, a hundredth of a CSS pixel
-// apart, at device pixel ratios 2 and 1.5: a press inside the last layer
-// pixel of "DO TOHO!" (200..328, 136..160 on the welcome window) shows the
-// board, one a hundredth further does not.
+// The pointer's mapping at the edge of a box, at device pixel ratios 2 and
+// 1.5: a press a 32nd of a CSS pixel inside the last layer pixel of
+// "DO TOHO!" (200..328, 136..160 on the welcome window) shows the board, one
+// a 32nd beyond its edge does not. A layer pixel is `unit` CSS pixels (1 at
+// ratio 2, 4/3 at 1.5: two device pixels), so each press is given as an edge
+// in layer pixels and an offset in CSS pixels; a 32nd is twice the finest
+// step in which the browser places a window at a fractional zoom (1/64).
 const DO_TOHO_BOX = { left: 200, top: 136, right: 329, bottom: 161 };
+const D = 1 / 32;
 const EDGES = [
-  { name: 'right edge, last pixel', x: DO_TOHO_BOX.right - 1 + 0.99, y: 148, hit: true },
-  { name: 'right edge, one further', x: DO_TOHO_BOX.right, y: 148, hit: false },
-  { name: 'left edge, first pixel', x: DO_TOHO_BOX.left, y: 148, hit: true },
-  { name: 'left edge, just before', x: DO_TOHO_BOX.left - 0.01, y: 148, hit: false },
-  { name: 'bottom edge, last pixel', x: 264, y: DO_TOHO_BOX.bottom - 1 + 0.99, hit: true },
-  { name: 'bottom edge, one further', x: 264, y: DO_TOHO_BOX.bottom, hit: false },
+  { name: 'right edge, last pixel', x: [DO_TOHO_BOX.right, -D], y: [148.5, 0], hit: true },
+  { name: 'right edge, one further', x: [DO_TOHO_BOX.right, D], y: [148.5, 0], hit: false },
+  { name: 'left edge, first pixel', x: [DO_TOHO_BOX.left, D], y: [148.5, 0], hit: true },
+  { name: 'left edge, just before', x: [DO_TOHO_BOX.left, -D], y: [148.5, 0], hit: false },
+  { name: 'bottom edge, last pixel', x: [264.5, 0], y: [DO_TOHO_BOX.bottom, -D], hit: true },
+  { name: 'bottom edge, one further', x: [264.5, 0], y: [DO_TOHO_BOX.bottom, D], hit: false },
 ];
 for (const ratio of [2, 1.5]) {
-  test(`device pixel ratio ${ratio}: a press at the edge of a button's box is on it or not, to a hundredth of a CSS pixel`,
+  test(`device pixel ratio ${ratio}: a press at the edge of a button's box is on it or not, to a 32nd of a CSS pixel`,
     async () => {
       const { page, errors } = await openVirtual(ratio);
       try {
         const w = await lib.windowNamed(page, c.WELCOME);
+        const unit = await page.evaluate(() => Desktop.scale.unit);
         for (const e of EDGES) {
           // A real press, at fractional client coordinates as a pointer
           // gives them.
-          await page.mouse.click(w.client.left + e.x, w.client.top + e.y);
+          const [x, y] = [e.x[0] * unit + e.x[1], e.y[0] * unit + e.y[1]];
+          await page.mouse.click(w.client.left + x, w.client.top + y);
           const board = await lib.windowNamed(page, c.BOARD);
-          assert.equal(!!board, e.hit, `${e.name} (client ${e.x}, ${e.y}): board shown`);
+          assert.equal(!!board, e.hit, `${e.name} (client ${x}, ${y}, unit ${unit}): board shown`);
           if (board) {
             await lib.clickClient(page, c.BOARD, ...c.BOARD_KONEC);
             await c.windowShown(page, c.BOARD, false);
