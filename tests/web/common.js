@@ -2,6 +2,7 @@
 // windows and places, the native reference renderer, and pixel comparison.
 'use strict';
 
+const { before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -78,5 +79,39 @@ function windowShown(page, caption, shown = true) {
   });
 }
 
-module.exports = { BUILD, SITE, SINGLE, RENDER, WELCOME, BOARD, INSTRUCTIONS, DO_TOHO, KONEC, NAVOD, BOARD_KONEC,
+// The built site served and one browser, for the tests of one file: started
+// before its first test and ended after its last.
+function siteAndBrowser() {
+  const site = { server: null, chrome: null };
+  before(async () => {
+    site.server = await lib.serve(SITE);
+    site.chrome = await lib.launch();
+  });
+  after(async () => {
+    await site.chrome?.close();
+    await site.server?.close();
+  });
+  return site;
+}
+
+// The built site served and a browser for each key (a pixel ratio) that the
+// tests of one file ask for, launched with optionsFor(key) the first time;
+// all ended after the file's last test.
+function siteAndBrowsers(optionsFor) {
+  const site = { server: null, browsers: new Map() };
+  site.browser = async (key) => {
+    if (!site.browsers.has(key)) site.browsers.set(key, await lib.launch(optionsFor(key)));
+    return site.browsers.get(key).browser;
+  };
+  before(async () => {
+    site.server = await lib.serve(SITE);
+  });
+  after(async () => {
+    for (const b of site.browsers.values()) await b.close();
+    await site.server?.close();
+  });
+  return site;
+}
+
+module.exports = { siteAndBrowser, siteAndBrowsers, BUILD, SITE, SINGLE, RENDER, WELCOME, BOARD, INSTRUCTIONS, DO_TOHO, KONEC, NAVOD, BOARD_KONEC,
   ZNOVU, reference, assertSamePixels, samePixels, openGame, advance, windowShown, hex };

@@ -5,27 +5,19 @@
 // the single file that neither links a manifest nor registers a worker.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const lib = require('./lib.js');
 const c = require('./common.js');
 
-let server, chrome;
-before(async () => {
-  server = await lib.serve(c.SITE);
-  chrome = await lib.launch();
-});
-after(async () => {
-  await chrome?.close();
-  await server?.close();
-});
+const site = c.siteAndBrowser();
 
 test('the manifest parses with no errors and names the game, its colours and both icon sizes', async () => {
-  const page = await chrome.browser.newPage();
+  const page = await site.chrome.browser.newPage();
   try {
-    await page.goto(server.url);
+    await page.goto(site.server.url);
     await c.windowShown(page, c.WELCOME);
     const cdp = await page.createCDPSession();
     const got = await cdp.send('Page.getAppManifest');
@@ -72,7 +64,7 @@ test('the icons are the built-in icon enlarged pixel for pixel; the maskable one
 test('the service worker controls the page after a reload, and with the network off a reload plays', async () => {
   // A server of its own, shut down for the offline part.
   const own = await lib.serve(c.SITE);
-  const context = await chrome.browser.createBrowserContext();
+  const context = await site.chrome.browser.createBrowserContext();
   const page = await context.newPage();
   try {
     const errors = lib.watchErrors(page);

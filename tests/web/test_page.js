@@ -3,27 +3,19 @@
 // resizing and stacking windows, and the end of the game.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { pathToFileURL } = require('node:url');
 const lib = require('./lib.js');
 const c = require('./common.js');
 
-let server, chrome;
-before(async () => {
-  server = await lib.serve(c.SITE);
-  chrome = await lib.launch();
-});
-after(async () => {
-  await chrome?.close();
-  await server?.close();
-});
+const site = c.siteAndBrowser();
 
 const PURPLE = 0x800080, MONEY_GREEN = 0xc0dcc0;
 
-for (const [name, url] of [['served', () => server.url], ['from the single file', () => pathToFileURL(c.SINGLE).href]]) {
+for (const [name, url] of [['served', () => site.server.url], ['from the single file', () => pathToFileURL(c.SINGLE).href]]) {
   test(`the page loads ${name} with no console error or uncaught exception, and plays`, async () => {
-    const page = await chrome.browser.newPage();
+    const page = await site.chrome.browser.newPage();
     try {
       const errors = lib.watchErrors(page);
       const requests = [];
@@ -44,7 +36,7 @@ for (const [name, url] of [['served', () => server.url], ['from the single file'
 }
 
 test('the welcome window: its place and size, colours, no title-bar boxes, the pot animating', async () => {
-  const { page } = await c.openGame(chrome.browser, server.url);
+  const { page } = await c.openGame(site.chrome.browser, site.server.url);
   try {
     const w = await lib.windowNamed(page, c.WELCOME);
     assert.deepEqual([w.left, w.top], [284, 195]);
@@ -77,7 +69,7 @@ test('the welcome window: its place and size, colours, no title-bar boxes, the p
 
 test('Návod shows the instructions window with its text; its close box hides it; it comes back where it was left',
   async () => {
-    const { page, errors } = await c.openGame(chrome.browser, server.url);
+    const { page, errors } = await c.openGame(site.chrome.browser, site.server.url);
     try {
       await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
       let w = await c.windowShown(page, c.INSTRUCTIONS);
@@ -108,7 +100,7 @@ test('Návod shows the instructions window with its text; its close box hides it
   });
 
 test('DO TOHO! shows the board in front, active, at its place', async () => {
-  const { page } = await c.openGame(chrome.browser, server.url);
+  const { page } = await c.openGame(site.chrome.browser, site.server.url);
   try {
     await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
     const b = await c.windowShown(page, c.BOARD);
@@ -131,7 +123,7 @@ test('DO TOHO! shows the board in front, active, at its place', async () => {
 });
 
 test('dragging the border resizes the client area: the form colour beyond the elements, or cut', async () => {
-  const { page } = await c.openGame(chrome.browser, server.url);
+  const { page } = await c.openGame(site.chrome.browser, site.server.url);
   try {
     await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
     await c.windowShown(page, c.INSTRUCTIONS);
@@ -175,7 +167,7 @@ test('dragging the border resizes the client area: the form colour beyond the el
 });
 
 test('Konec ends the game: every window disappears, the page says so, and Hrát znovu starts it anew', async () => {
-  const { page, errors } = await c.openGame(chrome.browser, server.url);
+  const { page, errors } = await c.openGame(site.chrome.browser, site.server.url);
   try {
     await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
     await c.windowShown(page, c.BOARD);
@@ -202,7 +194,7 @@ test('Konec ends the game: every window disappears, the page says so, and Hrát 
 
 test('the instructions window\'s minimise and maximise boxes: to the row of minimised windows and back, to the whole backdrop and back',
   async () => {
-    const { page, errors } = await c.openGame(chrome.browser, server.url);
+    const { page, errors } = await c.openGame(site.chrome.browser, site.server.url);
     try {
       await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
       await c.windowShown(page, c.INSTRUCTIONS);
@@ -233,10 +225,10 @@ test('the instructions window\'s minimise and maximise boxes: to the row of mini
   });
 
 test('a frozen page resumes with one tick of each timer, then the rhythm of the lanes: no burst of ticks', async () => {
-  const page = await chrome.browser.newPage();
+  const page = await site.chrome.browser.newPage();
   try {
     await page.evaluateOnNewDocument(() => { window.psohonbaWakes = []; });
-    await page.goto(server.url);
+    await page.goto(site.server.url);
     await lib.until('the welcome window', () => lib.windowNamed(page, c.WELCOME));
     await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
     await c.windowShown(page, c.BOARD);
@@ -281,7 +273,7 @@ test('a frozen page resumes with one tick of each timer, then the rhythm of the 
 
 test('title bars: the icon only where the window has a system menu (the instructions window), the caption alone elsewhere',
   async () => {
-    const { page, errors } = await c.openGame(chrome.browser, server.url);
+    const { page, errors } = await c.openGame(site.chrome.browser, site.server.url);
     try {
       await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
       await c.windowShown(page, c.INSTRUCTIONS);
@@ -299,7 +291,7 @@ test('title bars: the icon only where the window has a system menu (the instruct
 
 test('maximise and restore: three cycles, hidden while maximised and shown again, minimised while maximised; ' +
   'restoring gives back the normal place and size each time', async () => {
-  const { page, errors } = await c.openGame(chrome.browser, server.url);
+  const { page, errors } = await c.openGame(site.chrome.browser, site.server.url);
   try {
     const viewport = page.viewport();
     const full = [0, 0, viewport.width, viewport.height];
@@ -350,7 +342,7 @@ test('maximise and restore: three cycles, hidden while maximised and shown again
 
 test('zooming while the game runs keeps every window\'s pixels, reads no canvas back and logs no read-back warning',
   async () => {
-    const page = await chrome.browser.newPage();
+    const page = await site.chrome.browser.newPage();
     try {
       const messages = [];
       page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
@@ -376,7 +368,7 @@ test('zooming while the game runs keeps every window\'s pixels, reads no canvas 
           return { width: copy.width, height: copy.height, data };
         };
       });
-      await page.goto(server.url + '?clock=virtual');
+      await page.goto(site.server.url + '?clock=virtual');
       await lib.until('the welcome window', () => lib.windowNamed(page, c.WELCOME));
       // The zoom changes devicePixelRatio; the page takes the new scale at
       // the next repaint at the latest (the pot's, each second of the

@@ -11,7 +11,7 @@
 // with the native layer's pixels.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const lib = require('./lib.js');
 const c = require('./common.js');
@@ -32,21 +32,7 @@ const LANE3_RUNNER_AT_150 = [414, 190];  // in its catch zone at 150 ms
 // A browser for each pixel ratio, which it takes as a real screen's
 // (emulating only the ratio would lay the page out in CSS pixels and
 // enlarge the result, which no real screen does).
-let server;
-const browsers = {};
-before(async () => {
-  server = await lib.serve(c.SITE);
-});
-after(async () => {
-  for (const b of Object.values(browsers)) await b.close();
-  await server?.close();
-});
-
-async function browser(dpr) {
-  if (!browsers[dpr])
-    browsers[dpr] = await lib.launch({ scale: dpr, extraArgs: [`--force-device-scale-factor=${dpr}`] });
-  return browsers[dpr].browser;
-}
+const site = c.siteAndBrowsers((dpr) => ({ scale: dpr, extraArgs: [`--force-device-scale-factor=${dpr}`] }));
 
 // The screen's size and kind; the ratio stays the browser's own.
 async function emulate(cdp, screen, width = screen.width, height = screen.height) {
@@ -57,12 +43,12 @@ async function emulate(cdp, screen, width = screen.width, height = screen.height
 }
 
 async function openScreen(screen) {
-  const page = await (await browser(screen.dpr)).newPage();
+  const page = await (await site.browser(screen.dpr)).newPage();
   const errors = lib.watchErrors(page);
   const cdp = await page.createCDPSession();
   await emulate(cdp, screen);
   await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: screen.touch, maxTouchPoints: 5 });
-  await page.goto(server.url + '?clock=virtual');
+  await page.goto(site.server.url + '?clock=virtual');
   await c.windowShown(page, c.WELCOME);
   // The page's own record of every context menu it was asked for.
   await page.evaluate(() => {

@@ -5,28 +5,15 @@
 // a release outside the window, and failures reported in the message box.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const lib = require('./lib.js');
 const c = require('./common.js');
 
-let server;
-const browsers = {};
-before(async () => {
-  server = await lib.serve(c.SITE);
-});
-after(async () => {
-  for (const b of Object.values(browsers)) await b.close();
-  await server?.close();
-});
-
-async function browser(scale) {
-  if (!browsers[scale]) browsers[scale] = await lib.launch({ scale });
-  return browsers[scale].browser;
-}
+const site = c.siteAndBrowsers((scale) => ({ scale }));
 
 async function openVirtual(scale = 1, query = '') {
-  return c.openGame(await browser(scale), server.url + '?clock=virtual' + query);
+  return c.openGame(await site.browser(scale), site.server.url + '?clock=virtual' + query);
 }
 
 const LANE3_RUNNER_AT_150 = [414, 190];  // in its catch zone at 150 ms
@@ -187,9 +174,9 @@ async function messageBox(page) {
 }
 
 test('a start-up failure shows the message box and no window', async () => {
-  const page = await (await browser(1)).newPage();
+  const page = await (await site.browser(1)).newPage();
   try {
-    await page.goto(server.url + '?clock=virtual&timers=0');
+    await page.goto(site.server.url + '?clock=virtual&timers=0');
     assert.deepEqual(await messageBox(page), { text: 'Not enough timers available', button: 'OK', focused: true });
     assert.deepEqual(await lib.windows(page), []);
     await page.keyboard.press('Enter');
