@@ -750,6 +750,8 @@ var Desktop = (function () {
   // again: one tick, then the rhythm, as the layer's rule for late ticks says.
   document.addEventListener('visibilitychange', () => { if (!document.hidden) call('wake'); });
   Module['onAbort'] = (what) => error(String(what));
+  // The program starts once its runtime is ready (it has no main).
+  Module['onRuntimeInitialized'] = () => call('start');
 
   const virtual = query.get('clock') === 'virtual';
   if (virtual) {

@@ -1,5 +1,6 @@
-// The web page's entry: creates the four windows and shows the welcome
-// window; the page then calls back (web_host.cpp). When the welcome window
+// The web page's entry, psohonba_start, which the page calls once the
+// runtime is ready: creates the four windows and shows the welcome window;
+// the page then calls back (web_host.cpp). When the welcome window
 // closes, the program is taken down and the page says that the game has
 // ended; its button starts the program anew in the same module, as a fresh
 // start of the desktop program would (every window created again, the hunt
@@ -52,9 +53,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE void psohonba_start() {
   // A touch screen is filled by the board.
   host->fitScreenTo(*Form2);
   app->Run();
-}
-
-int main() {
-  psohonba_start();
-  return 0;
 }
