@@ -60,7 +60,12 @@ function sizes() {
   return { raw, gz, single };
 }
 
-async function firstFrame(browser, url, probe, rate = 1) {
+// The time of the first painted frame that the page noted (the game's
+// Desktop.firstFrameAt, the baseline's window.firstFrameAt). The page is
+// left alone while it starts: one call waits inside it, with a deadline,
+// instead of probing it over the protocol every few milliseconds, which
+// would take turns on the very main thread being timed.
+async function firstFrame(browser, url, noter, rate = 1) {
   const page = await browser.newPage();
   try {
     await page.setCacheEnabled(false);
@@ -69,7 +74,15 @@ async function firstFrame(browser, url, probe, rate = 1) {
     await cdp.send('Network.setBypassServiceWorker', { bypass: true });
     await cdp.send('Emulation.setCPUThrottlingRate', { rate });
     await page.goto(url);
-    return await lib.until('the first frame', () => page.evaluate(probe), 60000);
+    return await page.evaluate((name) => new Promise((resolve, reject) => {
+      const deadline = performance.now() + 60000;
+      (function look() {
+        const at = window[name] && window[name].firstFrameAt;
+        if (at) resolve(at);
+        else if (performance.now() > deadline) reject(new Error(`no first frame noted in ${name}.firstFrameAt`));
+        else setTimeout(look, 50);
+      })();
+    }), noter);
   } finally {
     await page.close();
   }
@@ -89,13 +102,13 @@ async function main() {
     // Start-up, alternating so that both pages see the same machine.
     const game = [], bare = [];
     for (let i = 0; i < LOADS; i++) {
-      game.push(await firstFrame(chrome.browser, site, () => Desktop.firstFrameAt));
-      bare.push(await firstFrame(chrome.browser, baseline, () => window.firstFrameAt));
+      game.push(await firstFrame(chrome.browser, site, 'Desktop'));
+      bare.push(await firstFrame(chrome.browser, baseline, 'window'));
     }
     const slowGame = [], slowBare = [];
     for (let i = 0; i < SLOW_LOADS; i++) {
-      slowGame.push(await firstFrame(chrome.browser, site, () => Desktop.firstFrameAt, SLOW_RATE));
-      slowBare.push(await firstFrame(chrome.browser, baseline, () => window.firstFrameAt, SLOW_RATE));
+      slowGame.push(await firstFrame(chrome.browser, site, 'Desktop', SLOW_RATE));
+      slowBare.push(await firstFrame(chrome.browser, baseline, 'window', SLOW_RATE));
     }
 
     // The board with its lanes running, and the idle baseline beside it.
