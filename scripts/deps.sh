@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build (with --web, to build
 # the web edition too; with --test, to build and run every test, the web
-# edition's included), only those that are missing, and, with --test or
-# --test-web, the browser tests' node modules (tests/web, from its lock file).
+# edition's included), only those that are missing, and the node modules
+# from their lock files: with --web the web build's (hosts/web), with --test
+# or --test-web the browser tests' too (tests/web).
 # Run by play.sh, test.sh and web.sh.
 set -euo pipefail
 
@@ -19,20 +20,23 @@ web_packages=(emscripten python3)
 web_test_packages=(chromium)
 
 wanted=("${build_packages[@]}")
-node_modules=false
+build_modules=false test_modules=false
 case "${1:-}" in
-  --web) wanted+=("${web_packages[@]}") ;;
+  --web)
+    wanted+=("${web_packages[@]}")
+    build_modules=true
+    ;;
   --test-web)
     wanted+=("${web_packages[@]}" "${web_test_packages[@]}")
-    node_modules=true
+    build_modules=true test_modules=true
     ;;
   --test)
     wanted+=("${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}")
-    node_modules=true
+    build_modules=true test_modules=true
     ;;
 esac
 # node and npm come with the machine; where they do not, Debian's are taken.
-if $node_modules && ! command -v npm >/dev/null; then wanted+=(nodejs npm); fi
+if $build_modules && ! command -v npm >/dev/null; then wanted+=(nodejs npm); fi
 
 missing=()
 for p in "${wanted[@]}"; do
@@ -56,12 +60,18 @@ if ((${#missing[@]})); then
   fi
 fi
 
-if $node_modules; then
-  # puppeteer-core, exactly as the lock file pins it; it downloads no browser.
-  web_tests=$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/web" && pwd)
-  if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.package-lock.json.installed" 2>/dev/null; then
-    echo "Installing the browser tests' node modules (npm ci)"
-    (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-    cp "$web_tests/package-lock.json" "$web_tests/node_modules/.package-lock.json.installed"
+# A folder's node modules, exactly as its lock file pins them, installed
+# again only when the lock file changed.
+node_modules() {
+  local folder what=$2
+  folder=$(cd "$(dirname "${BASH_SOURCE[0]}")/../$1" && pwd)
+  if ! cmp -s "$folder/package-lock.json" "$folder/node_modules/.package-lock.json.installed" 2>/dev/null; then
+    echo "Installing $what (npm ci)"
+    (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+    cp "$folder/package-lock.json" "$folder/node_modules/.package-lock.json.installed"
   fi
-fi
+}
+# terser, for the web page's script.
+if $build_modules; then node_modules hosts/web "the web build's node modules"; fi
+# puppeteer-core; it downloads no browser.
+if $test_modules; then node_modules tests/web "the browser tests' node modules"; fi

@@ -34,9 +34,10 @@ build() {
   local site=$out/site
   rm -rf "$site"
   mkdir -p "$site"
-  local script=$out/wasm/hosts/web/psohonba.js
-  # The program's script is part of the page, so that it is read while the
-  # WebAssembly downloads.
+  # The program's script, made smaller, is part of the page, so that it is
+  # read while the WebAssembly downloads.
+  local script=$out/psohonba.min.js
+  node hosts/web/minify.js "$out/wasm/hosts/web/psohonba.js" "$script"
   python3 hosts/web/inline.py site hosts/web/index.html "$script" "$site/index.html"
   cp hosts/web/manifest.webmanifest "$out/wasm/hosts/web/psohonba.wasm" "$site/"
   local bmp2png=$out/tools/psohonba-bmp2png
