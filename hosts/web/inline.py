@@ -39,8 +39,7 @@ def single(page, index, wasm, icon):
     for old, new in (
         ('<script type="text/plain" id="program">', loader + '<script type="text/plain" id="program">'),
         ('<link rel="manifest" href="manifest.webmanifest">\n', ''),
-        ('<!-- The WebAssembly is fetched as soon as the page arrives, before its\n     first script runs. -->\n'
-         '<link rel="preload" href="psohonba.wasm" as="fetch" type="application/wasm" crossorigin>\n', ''),
+        ('<link rel="preload" href="psohonba.wasm" as="fetch" type="application/wasm" crossorigin>\n', ''),
         ('<meta name="theme-color" content="#008080">\n', ''),
         ('<link rel="icon" href="psohonba.png">', '<link rel="icon" href="data:image/png;base64,' + icon64 + '">'),
     ):
