@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The web edition: the same game compiled to WebAssembly with Debian's
 # emscripten, in a page of its own.
-#   scripts/web.sh               builds build-web/site/ (index.html with the
-#                                program's script in it, psohonba.wasm,
+#   scripts/web.sh               builds build-web/site/ (index.html, the
+#                                program's script psohonba.js, psohonba.wasm,
 #                                psohonba.png, the manifest with its icons,
 #                                the service worker sw.js) and the single
 #                                file build-web/psohonba.html, which plays
@@ -34,12 +34,9 @@ build() {
   local site=$out/site
   rm -rf "$site"
   mkdir -p "$site"
-  # The program's script, made smaller, is part of the page, so that it is
-  # read while the WebAssembly downloads.
-  local script=$out/psohonba.min.js
-  node hosts/web/minify.js "$out/wasm/hosts/web/psohonba.js" "$script"
-  python3 hosts/web/inline.py site hosts/web/index.html "$script" "$site/index.html"
-  cp hosts/web/manifest.webmanifest "$out/wasm/hosts/web/psohonba.wasm" "$site/"
+  # The program's script, made smaller, beside the page.
+  node hosts/web/minify.js "$out/wasm/hosts/web/psohonba.js" "$site/psohonba.js"
+  cp hosts/web/index.html hosts/web/manifest.webmanifest "$out/wasm/hosts/web/psohonba.wasm" "$site/"
   local bmp2png=$out/tools/psohonba-bmp2png
   "$bmp2png" --transparent-white pictures/icon.bmp "$site/psohonba.png"
   # The home-screen icons: the 32-pixel icon enlarged pixel for pixel (6 and
@@ -48,7 +45,7 @@ build() {
   "$bmp2png" --transparent-white --scale 6 pictures/icon.bmp "$site/psohonba-192.png"
   "$bmp2png" --transparent-white --scale 16 pictures/icon.bmp "$site/psohonba-512.png"
   "$bmp2png" --transparent-white --scale 9 --ground 512 008080 pictures/icon.bmp "$site/psohonba-maskable.png"
-  python3 hosts/web/inline.py single hosts/web/index.html "$script" "$site/psohonba.wasm" "$site/psohonba.png" \
+  python3 hosts/web/inline.py hosts/web/index.html "$site/psohonba.js" "$site/psohonba.wasm" "$site/psohonba.png" \
     "$out/psohonba.html"
   # Last: the service worker's cache is named by the site's content.
   python3 hosts/web/worker.py hosts/web/sw.js "$site"

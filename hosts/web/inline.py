@@ -1,22 +1,14 @@
 #!/usr/bin/env python3
-"""Puts the program's script into the page (hosts/web/index.html, at @PROGRAM@).
-    inline.py site INDEX.html PSOHONBA.js OUT.html
-        the site's page: psohonba.wasm is fetched beside it
-    inline.py single INDEX.html PSOHONBA.js PSOHONBA.wasm ICON.png OUT.html
-        the single file, which plays when opened from disk: the WebAssembly
-        (base64) and the icon (a data address) inlined too, and nothing of
-        the site's fetching, manifest or service worker"""
+"""Makes the single file, which plays when opened from disk, from the site's
+page (hosts/web/index.html): the program's script (psohonba.js, as
+hosts/web/minify.js made it), the WebAssembly (base64) and the icon (a data
+address) inlined, and nothing of the site's fetching, manifest or service
+worker.
+    inline.py INDEX.html PSOHONBA.js PSOHONBA.wasm ICON.png OUT.html"""
 import base64
 import sys
 
-
-def program(page, index, script):
-    js = open(script, encoding="utf-8").read()
-    if "</script" in js.lower():
-        sys.exit("inline.py: the script holds </script and cannot be inlined")
-    if page.count("@PROGRAM@") != 1:
-        sys.exit("inline.py: @PROGRAM@ not found once in %s" % index)
-    return page.replace("@PROGRAM@", js)
+PROGRAM_TAG = '<script id="program" src="psohonba.js"'
 
 
 def cut_script(page, index, script_id):
@@ -27,17 +19,28 @@ def cut_script(page, index, script_id):
     return page[:start] + page[end:]
 
 
-def single(page, index, wasm, icon):
+def program(page, index, script, wasm):
+    js = open(script, encoding="utf-8").read()
+    if "</script" in js.lower():
+        sys.exit("inline.py: the script holds </script and cannot be inlined")
+    start = page.find(PROGRAM_TAG)
+    end = page.find("</script>\n", start) + len("</script>\n")
+    if start < 0 or page.count(PROGRAM_TAG) != 1:
+        sys.exit("inline.py: %s not found once in %s" % (PROGRAM_TAG, index))
     wasm64 = base64.b64encode(open(wasm, "rb").read()).decode("ascii")
-    icon64 = base64.b64encode(open(icon, "rb").read()).decode("ascii")
-    # The early compile fetches psohonba.wasm, which the single file holds
-    # itself, before the program's script; nor does the file install.
-    page = cut_script(page, index, "compile-early")
-    page = cut_script(page, index, "offline")
     loader = ("<script>var Module={wasmBinary:(function(s){var b=atob(s),a=new Uint8Array(b.length);"
               "for(var i=0;i<b.length;i++)a[i]=b.charCodeAt(i);return a})(\"" + wasm64 + "\")};</script>\n")
+    return page[:start] + loader + '<script id="program">\n' + js + "</script>\n" + page[end:]
+
+
+def single(page, index, script, wasm, icon):
+    icon64 = base64.b64encode(open(icon, "rb").read()).decode("ascii")
+    # The early compile fetches psohonba.wasm, which the single file holds
+    # itself; nor does the file install.
+    page = cut_script(page, index, "compile-early")
+    page = cut_script(page, index, "offline")
+    page = program(page, index, script, wasm)
     for old, new in (
-        ('<script type="text/plain" id="program">', loader + '<script type="text/plain" id="program">'),
         ('<link rel="manifest" href="manifest.webmanifest">\n', ''),
         ('<link rel="preload" href="psohonba.wasm" as="fetch" type="application/wasm" crossorigin>\n', ''),
         ('<meta name="theme-color" content="#008080">\n', ''),
@@ -50,14 +53,10 @@ def single(page, index, wasm, icon):
 
 
 def main(args):
-    if len(args) == 4 and args[0] == "site":
-        _, index, script, out = args
-        page = program(open(index, encoding="utf-8").read(), index, script)
-    elif len(args) == 6 and args[0] == "single":
-        _, index, script, wasm, icon, out = args
-        page = single(program(open(index, encoding="utf-8").read(), index, script), index, wasm, icon)
-    else:
+    if len(args) != 5:
         sys.exit(__doc__)
+    index, script, wasm, icon, out = args
+    page = single(open(index, encoding="utf-8").read(), index, script, wasm, icon)
     open(out, "w", encoding="utf-8").write(page)
 
 

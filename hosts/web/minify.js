@@ -3,6 +3,11 @@
 // slow phone has less to read and compile before the game starts. Names
 // visible to other scripts stay (the page's Module, Desktop, the tests'
 // psohonbaTest); only local names are shortened.
+// The script starts with the browser's hint that all of its functions run
+// during the load (V8 then compiles them with the script, off the main
+// thread, instead of each at its first call), and runs only where the page's
+// load check found WebAssembly (psohonbaCanRun): the loader would otherwise
+// stop on its own check and throw.
 //   node hosts/web/minify.js IN.js OUT.js
 'use strict';
 
@@ -13,8 +18,9 @@ async function main([input, output]) {
   if (!input || !output) throw new Error('usage: node hosts/web/minify.js IN.js OUT.js');
   const source = fs.readFileSync(input, 'utf8');
   const result = await minify(source, { ecma: 2020, toplevel: false, compress: { passes: 2 }, mangle: true });
-  fs.writeFileSync(output, result.code);
-  console.log(`${input}: ${source.length} -> ${result.code.length} bytes`);
+  const script = `//# allFunctionsCalledOnLoad\nif (psohonbaCanRun) {\n${result.code}\n}\n`;
+  fs.writeFileSync(output, script);
+  console.log(`${input}: ${source.length} -> ${script.length} bytes`);
 }
 
 main(process.argv.slice(2)).catch((e) => {

@@ -56,6 +56,8 @@ after(async () => {
 
 const RELOAD = 'Načtěte stránku znovu';
 const cases = [
+  { name: 'psohonba.js missing', spoil: (n, b) => (n === 'psohonba.js' ? null : b),
+    says: ['psohonba.js', 'chybí', RELOAD] },
   { name: 'WebAssembly switched off', noWasm: true, spoil: (n, b) => b,
     says: ['WebAssembly', 'vypnutý', 'Zapněte WebAssembly', 'načtěte stránku znovu'] },
   { name: 'psohonba.wasm missing', spoil: (n, b) => (n === 'psohonba.wasm' ? null : b),
