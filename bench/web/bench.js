@@ -23,7 +23,7 @@ const lib = require('../../tests/web/lib.js');
 const BUILD = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web'));
 const TIMER_SECONDS = +(process.env.PSOHONBA_BENCH_SECONDS || 120);
 const CPU_SECONDS = Math.min(60, TIMER_SECONDS);
-const LOADS = 15, SLOW_LOADS = 9, SLOW_RATE = 4;
+const LOADS = 21, SLOW_LOADS = 15, SLOW_RATE = 4;
 
 const WELCOME = 'Vítejte ve frontě', BOARD = 'Obtížnost 1';
 
@@ -99,7 +99,11 @@ async function main() {
   try {
     const site = server.url + 'site/index.html', baseline = server.url + 'bench/baseline.html';
 
-    // Start-up, alternating so that both pages see the same machine.
+    // Start-up, alternating so that both pages see the same machine, after
+    // one load of each that is not counted (the browser's first pages start
+    // its processes and read its files).
+    await firstFrame(chrome.browser, site, 'Desktop');
+    await firstFrame(chrome.browser, baseline, 'window');
     const game = [], bare = [];
     for (let i = 0; i < LOADS; i++) {
       game.push(await firstFrame(chrome.browser, site, 'Desktop'));
