@@ -4,10 +4,11 @@
 // visible to other scripts stay (the page's Module, Desktop, the tests'
 // psohonbaTest); only local names are shortened.
 // The script starts with the browser's hint that all of its functions run
-// during the load (V8 then compiles them with the script, off the main
-// thread, instead of each at its first call), and runs only where the page's
-// load check found WebAssembly (psohonbaCanRun): the loader would otherwise
-// stop on its own check and throw.
+// during the load: V8 then compiles them with the script (off the main
+// thread for the site's psohonba.js, which it compiles as it downloads)
+// instead of each at its first call. It runs only where the page's load
+// check found WebAssembly (psohonbaCanRun): the loader would otherwise stop
+// on its own check and throw.
 //   node hosts/web/minify.js IN.js OUT.js
 'use strict';
 
