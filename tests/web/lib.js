@@ -14,15 +14,33 @@ const puppeteer = require('puppeteer-core');
 const CHROMIUM = process.env.PSOHONBA_CHROMIUM || '/usr/bin/chromium';
 
 // Every browser started here, killed by process id on every way out.
+// Chromium leads a process group of its own (puppeteer starts it detached),
+// so its renderers and helpers go with it; they may still be writing into the
+// profile folder for a moment after the kill, so its removal is retried, and
+// a folder that stays is reported rather than thrown from an exit handler.
 const started = new Set();
-function killAll() {
-  for (const b of started) {
+function kill(pid) {
+  try {
+    process.kill(-pid, 'SIGKILL');
+  } catch (e) {
     try {
-      process.kill(b.pid, 'SIGKILL');
-    } catch (e) {
+      process.kill(pid, 'SIGKILL');
+    } catch (e2) {
       // already gone
     }
-    fs.rmSync(b.profile, { recursive: true, force: true });
+  }
+}
+function removeProfile(profile) {
+  try {
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 50 });
+  } catch (e) {
+    console.error(`could not remove the browser profile ${profile}: ${e.message}`);
+  }
+}
+function killAll() {
+  for (const b of started) {
+    kill(b.pid);
+    removeProfile(b.profile);
   }
   started.clear();
 }
@@ -55,12 +73,8 @@ async function launch({ scale = 1, width = 1024, height = 768, extraArgs = [] } 
     try {
       await Promise.race([browser.close(), new Promise((r) => setTimeout(r, 5000))]);
     } finally {
-      try {
-        process.kill(record.pid, 'SIGKILL');
-      } catch (e) {
-        // already gone
-      }
-      fs.rmSync(profile, { recursive: true, force: true });
+      kill(record.pid);
+      removeProfile(profile);
       started.delete(record);
     }
   };
