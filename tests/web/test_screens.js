@@ -42,6 +42,32 @@ async function emulate(cdp, screen, width = screen.width, height = screen.height
   });
 }
 
+// Turns the page to width x height and waits for the page's resize event
+// at the new size: the page's own handler, registered when it started and so
+// run first, has then chosen the scale for that size and kept every window
+// on the page. The new innerWidth alone is not enough: it changes at once,
+// while the event comes with the next frame, and a tap in between lands
+// where the windows stood before.
+async function turn(ctx, screen, width, height) {
+  await ctx.page.evaluate((w) => {
+    window.testResized = new Promise((resolve) => {
+      addEventListener('resize', function resized() {
+        if (innerWidth !== w) return;
+        removeEventListener('resize', resized);
+        resolve();
+      });
+    });
+  }, width);
+  await emulate(ctx.cdp, screen, width, height);
+  await ctx.page.evaluate(() => new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('no resize event within 30 s')), 30000);
+    window.testResized.then(() => {
+      clearTimeout(timer);
+      resolve();
+    });
+  }));
+}
+
 async function openScreen(screen) {
   const page = await (await site.browser(screen.dpr)).newPage();
   const errors = lib.watchErrors(page);
@@ -209,15 +235,13 @@ for (const screen of SCREENS) {
 
         // A rotation (the page turned on its side): every window on the
         // page again, the hunt going on as the native layer's.
-        await emulate(cdp, screen, screen.height, screen.width);
-        await lib.until('the page turned', () => page.evaluate((w) => innerWidth === w, screen.height));
+        await turn(ctx, screen, screen.height, screen.width);
         await allInside(page, 'every window on the turned page');
         await c.advance(page, 1000);
         ref = c.reference('Form2', 1000, clicks);
         c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), ref, (await scaleOf(page)).backing,
           'the board after the rotation');
-        await emulate(cdp, screen);
-        await lib.until('the page turned back', () => page.evaluate((w) => innerWidth === w, screen.width));
+        await turn(ctx, screen, screen.width, screen.height);
         await allInside(page, 'every window on the page turned back');
 
         // Konec on the board hides it.
