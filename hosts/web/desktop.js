@@ -444,9 +444,15 @@ var Desktop = (function () {
     win.el.addEventListener('pointerup', end);
     win.el.addEventListener('pointercancel', end);
     // A double click on the title bar maximises and restores, where allowed.
-    win.bar.addEventListener('dblclick', (e) => {
-      if (win.maxBox && !win.maxBox.classList.contains('disabled') && !e.target.closest('.box'))
-        win.state === MAXIMIZED ? restore(win) : maximize(win);
+    // A press on the bar of a normal window captures the pointer for the
+    // drag, so the browser sends the clicks to the window element, not to
+    // the bar: the double click is taken where it arrives, by where it is.
+    win.el.addEventListener('dblclick', (e) => {
+      if (!win.maxBox || win.maxBox.classList.contains('disabled') || e.target.closest('.box')) return;
+      const inside = (r) => e.clientX >= r.left && e.clientX < r.right && e.clientY >= r.top && e.clientY < r.bottom;
+      if (!inside(win.bar.getBoundingClientRect()) || inside(win.bar.querySelector('.boxes').getBoundingClientRect()))
+        return;
+      win.state === MAXIMIZED ? restore(win) : maximize(win);
     });
   }
 

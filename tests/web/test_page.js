@@ -224,6 +224,41 @@ test('the instructions window\'s minimise and maximise boxes: to the row of mini
     }
   });
 
+test('a double click on a title bar maximises a window that can be maximised and restores it; on the welcome window ' +
+  'it does nothing', async () => {
+  const { page, errors } = await c.openGame(site.chrome.browser, site.server.url);
+  try {
+    const viewport = page.viewport();
+    const outer = async (caption) => {
+      const w = await lib.windowNamed(page, caption);
+      return w && String([w.left, w.top, w.width, w.height]);
+    };
+    // On the caption, away from the title-bar boxes.
+    const dblclickBar = async (caption) => {
+      const w = await lib.windowNamed(page, caption);
+      await page.mouse.click(w.left + 60, w.top + 12, { count: 2 });
+    };
+    await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
+    await c.windowShown(page, c.INSTRUCTIONS);
+    for (const [what, bounds, backing] of [['maximised', [0, 0, viewport.width, viewport.height], [viewport.width - 8,
+      viewport.height - 27]], ['restored', [190, 112, 357, 291], [349, 264]]]) {
+      await dblclickBar(c.INSTRUCTIONS);
+      await lib.until(`the instructions window ${what} by a double click`, async () => {
+        const w = await lib.windowNamed(page, c.INSTRUCTIONS);
+        return w.backing.width === backing[0] && w.backing.height === backing[1] &&
+          (await outer(c.INSTRUCTIONS)) === String(bounds);
+      }, 10000).catch(async (e) => assert.fail(`${what}: ${await outer(c.INSTRUCTIONS)} (${e.message})`));
+    }
+    // The welcome window has no maximise box: its bounds stay.
+    const before = await outer(c.WELCOME);
+    await dblclickBar(c.WELCOME);
+    assert.equal(await outer(c.WELCOME), before);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
 test('a frozen page resumes with one tick of each timer, then the rhythm of the lanes: no burst of ticks', async () => {
   const page = await site.chrome.browser.newPage();
   try {
