@@ -306,6 +306,36 @@ test('a frozen page resumes with one tick of each timer, then the rhythm of the 
   }
 });
 
+test('a coarse clock and timeouts that come early: no wake-up runs a pass before its tick is due by the page\'s clock',
+  async () => {
+    const page = await site.chrome.browser.newPage();
+    try {
+      // The page's clock steps by whole milliseconds, and every timeout
+      // comes up to a millisecond before its time, as some engines do.
+      await page.evaluateOnNewDocument(() => {
+        window.psohonbaWakes = [];
+        const now = performance.now.bind(performance), timeout = window.setTimeout;
+        performance.now = () => Math.floor(now());
+        window.setTimeout = (f, ms, ...args) => timeout(f, ms >= 1 ? ms - 1 : ms, ...args);
+      });
+      const errors = lib.watchErrors(page);
+      await page.goto(site.server.url);
+      await lib.until('the welcome window', () => lib.windowNamed(page, c.WELCOME));
+      await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
+      await c.windowShown(page, c.BOARD);
+      await lib.clickClient(page, c.BOARD, ...c.ZNOVU);
+      const wakes = await lib.until('sixty wake-ups of the hunt',
+        () => page.evaluate(() => window.psohonbaWakes.length >= 60 && window.psohonbaWakes));
+      const early = wakes.filter(([due, now]) => now < due);
+      assert.deepEqual(early, [], `${early.length} of ${wakes.length} wake-ups before their due time`);
+      // The ticks still come: the lanes run on.
+      assert.ok(wakes[wakes.length - 1][2] > wakes[0][2], 'ticks delivered');
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
 test('title bars: the icon only where the window has a system menu (the instructions window), the caption alone elsewhere',
   async () => {
     const { page, errors } = await c.openGame(site.chrome.browser, site.server.url);
