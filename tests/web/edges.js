@@ -1,24 +1,16 @@
-// A press at the edge of a button and of a runner, at whole device pixels,
-// at every scale the page uses: with a mouse at device pixel ratios 1, 1.25,
-// 1.5, 2 and 3 (each the browser's real ratio, as a screen gives it), and on
-// the touch screens (their enlarged pixels). The device pixels that show an
-// edge's game pixels are read from the screen itself: the last device pixel
-// that shows the pixel inside the edge is a press on the button or runner,
-// the first that shows the pixel beyond it is not.
+// The edge tests of tests/web/test_edges_*.js: a press at the edge of a
+// button and of a runner, at whole device pixels, on the screens given. The
+// device pixels that show an edge's game pixels are read from the screen
+// itself: the last device pixel that shows the pixel inside the edge is a
+// press on the button or runner, the first that shows the pixel beyond it
+// is not. Each screen is a browser at that device pixel ratio (the
+// browser's real ratio, as a screen gives it), with a mouse or touch.
 'use strict';
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const lib = require('./lib.js');
 const c = require('./common.js');
-
-const SCREENS = [
-  ...[1, 1.25, 1.5, 2, 3].map((dpr) => ({ name: `mouse at ratio ${dpr}`, width: 1024, height: 768, dpr, touch: false })),
-  { name: 'phone 360 x 640 at 2', width: 360, height: 640, dpr: 2, touch: true },
-  { name: 'phone 390 x 844 at 3', width: 390, height: 844, dpr: 3, touch: true },
-  { name: 'phone on its side 844 x 390 at 3', width: 844, height: 390, dpr: 3, touch: true },
-  { name: 'tablet 768 x 1024 at 2', width: 768, height: 1024, dpr: 2, touch: true },
-];
 
 // The boxes, in client pixels of their windows (right and bottom the first
 // pixel beyond): "DO TOHO!" on the welcome window, and the runner of lane 3
@@ -137,6 +129,26 @@ async function press(ctx, screen, dx, dy) {
   }
 }
 
+// The layer's pixels of a window, one from each block of its enlarged
+// canvas (read in the page: a large canvas's every pixel takes long to pass
+// over the protocol).
+function layerPixels(page, caption) {
+  return page.evaluate((caption) => {
+    const w = [...document.querySelectorAll('#desktop .form[role="dialog"]')].find(
+      (e) => e.getAttribute('aria-label') === caption);
+    const c = w.querySelector('canvas');
+    const s = Desktop.scale.backing, width = c.width / s, height = c.height / s;
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const data = new Array(width * height);
+    for (let y = 0; y < height; y++)
+      for (let x = 0; x < width; x++) {
+        const i = 4 * (y * s * c.width + x * s);
+        data[y * width + x] = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
+      }
+    return { width, height, data };
+  }, caption);
+}
+
 // The device pixel at the middle of client pixel (x, y) of a window.
 async function devicePoint(ctx, caption, x, y) {
   const w = await lib.windowNamed(ctx.page, caption);
@@ -149,77 +161,80 @@ function pressAt(edge, spot, which) {
   return edge.axis === 'x' ? [along, spot.line] : [spot.line, along];
 }
 
-test('the native layer: the runner of lane 3 at 150 ms is caught inside its box, not beyond it', () => {
-  const start = [[0, 'Form1', ...c.DO_TOHO]];
-  const none = c.reference('Form2', 200, start);
-  for (const edge of edgesOf(RUNNER_BOX)) {
-    const other = edge.axis === 'x' ? 190 : 414;
-    const at = (p) => c.reference('Form2', 200, [...start,
-      [RUNNER_AT, 'Form2', ...(edge.axis === 'x' ? [p, other] : [other, p])]]);
-    assert.ok(!c.samePixels(at(edge.inside), none), `${edge.name}: inside caught`);
-    assert.ok(c.samePixels(at(edge.beyond), none), `${edge.name}: beyond not caught`);
-  }
-});
-
-for (const screen of SCREENS) {
-  test(`${screen.name}: the last device pixel inside an edge of a button or a runner presses it, the first beyond ` +
-    'does not', async () => {
-    // The button: each press shows the board or not; Konec hides it again.
-    const ctx = await open(screen);
-    try {
-      const ref = c.reference('Form1', 0);
-      const scr = await screenOf(ctx, c.WELCOME);
-      for (const edge of edgesOf(DO_TOHO_BOX)) {
-        const spot = edgeOnScreen(scr, ref, DO_TOHO_BOX, edge);
-        for (const which of ['inside', 'beyond']) {
-          await press(ctx, screen, ...pressAt(edge, spot, which));
-          const board = await lib.windowNamed(ctx.page, c.BOARD);
-          assert.equal(!!board, which === 'inside',
-            `DO TOHO!, ${edge.name} edge, the device pixel ${which} (${spot[which]}, line ${spot.line}): board shown`);
-          if (board) {
-            await press(ctx, screen, ...await devicePoint(ctx, c.BOARD, ...c.BOARD_KONEC));
-            await c.windowShown(ctx.page, c.BOARD, false);
-          }
-        }
-      }
-      assert.deepEqual(ctx.errors, []);
-    } finally {
-      await ctx.page.close();
-    }
-    // The runner, pressed at 150 ms and looked at 200 ms later: the presses
-    // beyond its edges on one page (none catches it), each press inside on a
-    // page of its own (a catch hides it); the board then holds the native
-    // layer's pixels for presses at those game pixels.
+// Defines the tests for `screens` ({ name, width, height, dpr, touch }).
+module.exports = function edgeTests(screens) {
+  const SCREENS = screens;
+  test('the native layer: the runner of lane 3 at 150 ms is caught inside its box, not beyond it', () => {
     const start = [[0, 'Form1', ...c.DO_TOHO]];
-    const ref = c.reference('Form2', RUNNER_AT, start);
-    let spots = null;
-    const hunt = async (presses) => {
+    const none = c.reference('Form2', 200, start);
+    for (const edge of edgesOf(RUNNER_BOX)) {
+      const other = edge.axis === 'x' ? 190 : 414;
+      const at = (p) => c.reference('Form2', 200, [...start,
+        [RUNNER_AT, 'Form2', ...(edge.axis === 'x' ? [p, other] : [other, p])]]);
+      assert.ok(!c.samePixels(at(edge.inside), none), `${edge.name}: inside caught`);
+      assert.ok(c.samePixels(at(edge.beyond), none), `${edge.name}: beyond not caught`);
+    }
+  });
+
+  for (const screen of SCREENS) {
+    test(`${screen.name}: the last device pixel inside an edge of a button or a runner presses it, the first beyond ` +
+      'does not', async () => {
+      // The button: each press shows the board or not; Konec hides it again.
       const ctx = await open(screen);
       try {
-        await press(ctx, screen, ...await devicePoint(ctx, c.WELCOME, ...c.DO_TOHO));
-        await c.windowShown(ctx.page, c.BOARD);
-        await c.advance(ctx.page, RUNNER_AT);
-        if (!spots) {
-          const scr = await screenOf(ctx, c.BOARD);
-          spots = new Map(edgesOf(RUNNER_BOX).map((e) => [e.name, edgeOnScreen(scr, ref, RUNNER_BOX, e)]));
+        const ref = c.reference('Form1', 0);
+        const scr = await screenOf(ctx, c.WELCOME);
+        for (const edge of edgesOf(DO_TOHO_BOX)) {
+          const spot = edgeOnScreen(scr, ref, DO_TOHO_BOX, edge);
+          for (const which of ['inside', 'beyond']) {
+            await press(ctx, screen, ...pressAt(edge, spot, which));
+            const board = await lib.windowNamed(ctx.page, c.BOARD);
+            assert.equal(!!board, which === 'inside',
+              `DO TOHO!, ${edge.name} edge, the device pixel ${which} (${spot[which]}, line ${spot.line}): board shown`);
+            if (board) {
+              await press(ctx, screen, ...await devicePoint(ctx, c.BOARD, ...c.BOARD_KONEC));
+              await c.windowShown(ctx.page, c.BOARD, false);
+            }
+          }
         }
-        const clicks = [...start];
-        for (const [edge, which] of presses) {
-          const spot = spots.get(edge.name);
-          await press(ctx, screen, ...pressAt(edge, spot, which));
-          clicks.push([RUNNER_AT, 'Form2', ...(edge.axis === 'x' ? [edge[which], spot.v] : [spot.v, edge[which]])]);
-        }
-        await c.advance(ctx.page, 200);
-        const s = await ctx.page.evaluate(() => Desktop.scale.backing);
-        c.assertSamePixels(await lib.canvasPixels(ctx.page, c.BOARD), c.reference('Form2', 200, clicks), s,
-          `the runner, ${presses.map(([e, w]) => `${e.name} edge ${w} (${spots.get(e.name)[w]}, ` +
-            `line ${spots.get(e.name).line})`).join(', ')}`);
         assert.deepEqual(ctx.errors, []);
       } finally {
         await ctx.page.close();
       }
-    };
-    await hunt(edgesOf(RUNNER_BOX).map((e) => [e, 'beyond']));
-    for (const edge of edgesOf(RUNNER_BOX)) await hunt([[edge, 'inside']]);
-  });
-}
+      // The runner, pressed at 150 ms and looked at 200 ms later: the presses
+      // beyond its edges on one page (none catches it), each press inside on a
+      // page of its own (a catch hides it); the board then holds the native
+      // layer's pixels for presses at those game pixels.
+      const start = [[0, 'Form1', ...c.DO_TOHO]];
+      const ref = c.reference('Form2', RUNNER_AT, start);
+      let spots = null;
+      const hunt = async (presses) => {
+        const ctx = await open(screen);
+        try {
+          await press(ctx, screen, ...await devicePoint(ctx, c.WELCOME, ...c.DO_TOHO));
+          await c.windowShown(ctx.page, c.BOARD);
+          await c.advance(ctx.page, RUNNER_AT);
+          if (!spots) {
+            const scr = await screenOf(ctx, c.BOARD);
+            spots = new Map(edgesOf(RUNNER_BOX).map((e) => [e.name, edgeOnScreen(scr, ref, RUNNER_BOX, e)]));
+          }
+          const clicks = [...start];
+          for (const [edge, which] of presses) {
+            const spot = spots.get(edge.name);
+            await press(ctx, screen, ...pressAt(edge, spot, which));
+            clicks.push([RUNNER_AT, 'Form2', ...(edge.axis === 'x' ? [edge[which], spot.v] : [spot.v, edge[which]])]);
+          }
+          await c.advance(ctx.page, 200);
+          c.assertSamePixels(await layerPixels(ctx.page, c.BOARD), c.reference('Form2', 200, clicks), 1,
+            `the runner, ${presses.map(([e, w]) => `${e.name} edge ${w} (${spots.get(e.name)[w]}, ` +
+              `line ${spots.get(e.name).line})`).join(', ')}`);
+          assert.deepEqual(ctx.errors, []);
+        } finally {
+          await ctx.page.close();
+        }
+      };
+      await hunt(edgesOf(RUNNER_BOX).map((e) => [e, 'beyond']));
+      for (const edge of edgesOf(RUNNER_BOX)) await hunt([[edge, 'inside']]);
+    });
+  }
+};
