@@ -444,9 +444,15 @@ var Desktop = (function () {
     win.el.addEventListener('pointerup', end);
     win.el.addEventListener('pointercancel', end);
     // A double click on the title bar maximises and restores, where allowed.
-    win.bar.addEventListener('dblclick', (e) => {
-      if (win.maxBox && !win.maxBox.classList.contains('disabled') && !e.target.closest('.box'))
-        win.state === MAXIMIZED ? restore(win) : maximize(win);
+    // A press on the bar of a normal window captures the pointer for the
+    // drag, so the browser sends the clicks to the window element, not to
+    // the bar: the double click is taken where it arrives, by where it is.
+    win.el.addEventListener('dblclick', (e) => {
+      if (!win.maxBox || win.maxBox.classList.contains('disabled') || e.target.closest('.box')) return;
+      const inside = (r) => e.clientX >= r.left && e.clientX < r.right && e.clientY >= r.top && e.clientY < r.bottom;
+      if (!inside(win.bar.getBoundingClientRect()) || inside(win.bar.querySelector('.boxes').getBoundingClientRect()))
+        return;
+      win.state === MAXIMIZED ? restore(win) : maximize(win);
     });
   }
 
@@ -478,10 +484,30 @@ var Desktop = (function () {
 
   // --- The client area: pointer input and pixels ---------------------------
 
+  // The device pixel at a CSS position: a pointer stands on whole device
+  // pixels, and its CSS position times the ratio comes back to one up to
+  // the float's rounding (a position between them, as an emulated ratio
+  // gives, is in the pixel it falls in).
+  function devicePixel(v, dpr) {
+    const d = v * dpr, whole = Math.round(d);
+    return Math.abs(d - whole) < 1e-3 ? whole : Math.floor(d);
+  }
+
+  // The layer pixel under the pointer, exactly. The browser shows the
+  // canvas on the device pixels between its edges rounded to whole device
+  // pixels (its rectangle comes float32-rounded), and each device pixel
+  // shows the canvas pixel under its centre: device pixel i of the n that
+  // show `size` layer pixels shows pixel floor((i + 1/2) * size / n). A
+  // press on any device pixel that shows a layer pixel is a press on it.
   function clientPos(win, e) {
     const r = win.canvas.getBoundingClientRect();
-    const sx = r.width ? win.w / r.width : 1, sy = r.height ? win.h / r.height : 1;
-    return [Math.floor((e.clientX - r.left) * sx), Math.floor((e.clientY - r.top) * sy)];
+    const dpr = window.devicePixelRatio || 1;
+    const axis = (pos, lo, hi, size) => {
+      const first = Math.round(lo * dpr), n = Math.round(hi * dpr) - first;
+      if (n <= 0) return 0;
+      return Math.floor(((devicePixel(pos, dpr) - first) * 2 + 1) * size / (2 * n));
+    };
+    return [axis(e.clientX, r.left, r.right, win.w), axis(e.clientY, r.top, r.bottom, win.h)];
   }
 
   function wireCanvas(win) {

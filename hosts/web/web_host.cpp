@@ -243,6 +243,15 @@ void WebHost::event(int id, const std::function<void(ui::Application&, ui::Form*
 void WebHost::wake() {
   timeout_ = 0;
   if (!app_) return;
+  // Woken before the due time by the page's clock (a clock that steps by
+  // whole milliseconds, a timeout that comes a little early): armed again
+  // for the rest, and nothing runs now.
+  if (armedFor_ && now() < *armedFor_) {
+    const std::int64_t due = *armedFor_;
+    armedFor_.reset();
+    arm(due);
+    return;
+  }
   if (armedFor_)
     page_woke(static_cast<double>(*armedFor_), static_cast<double>(now()), static_cast<double>(app_->ticksDelivered()));
   armedFor_.reset();
@@ -270,8 +279,9 @@ void WebHost::arm(std::optional<std::int64_t> due) {
   timeout_ = 0;
   armedFor_ = due;
   if (!due) return;
-  // setTimeout counts whole milliseconds and never fires early: round up,
-  // so that the wake-up finds the tick due.
+  // setTimeout counts whole milliseconds: rounded up, so that the wake-up
+  // finds the tick due. Where it comes early all the same by the page's
+  // clock, wake() arms it again for the rest.
   const double ms = std::ceil(static_cast<double>(*due - now()) / 1000.0);
   timeout_ = emscripten_set_timeout(&WebHost::timeoutFired, ms < 0 ? 0 : ms, this);
 }

@@ -224,6 +224,41 @@ test('the instructions window\'s minimise and maximise boxes: to the row of mini
     }
   });
 
+test('a double click on a title bar maximises a window that can be maximised and restores it; on the welcome window ' +
+  'it does nothing', async () => {
+  const { page, errors } = await c.openGame(site.chrome.browser, site.server.url);
+  try {
+    const viewport = page.viewport();
+    const outer = async (caption) => {
+      const w = await lib.windowNamed(page, caption);
+      return w && String([w.left, w.top, w.width, w.height]);
+    };
+    // On the caption, away from the title-bar boxes.
+    const dblclickBar = async (caption) => {
+      const w = await lib.windowNamed(page, caption);
+      await page.mouse.click(w.left + 60, w.top + 12, { count: 2 });
+    };
+    await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
+    await c.windowShown(page, c.INSTRUCTIONS);
+    for (const [what, bounds, backing] of [['maximised', [0, 0, viewport.width, viewport.height], [viewport.width - 8,
+      viewport.height - 27]], ['restored', [190, 112, 357, 291], [349, 264]]]) {
+      await dblclickBar(c.INSTRUCTIONS);
+      await lib.until(`the instructions window ${what} by a double click`, async () => {
+        const w = await lib.windowNamed(page, c.INSTRUCTIONS);
+        return w.backing.width === backing[0] && w.backing.height === backing[1] &&
+          (await outer(c.INSTRUCTIONS)) === String(bounds);
+      }, 10000).catch(async (e) => assert.fail(`${what}: ${await outer(c.INSTRUCTIONS)} (${e.message})`));
+    }
+    // The welcome window has no maximise box: its bounds stay.
+    const before = await outer(c.WELCOME);
+    await dblclickBar(c.WELCOME);
+    assert.equal(await outer(c.WELCOME), before);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
 test('a frozen page resumes with one tick of each timer, then the rhythm of the lanes: no burst of ticks', async () => {
   const page = await site.chrome.browser.newPage();
   try {
@@ -270,6 +305,36 @@ test('a frozen page resumes with one tick of each timer, then the rhythm of the 
     await page.close();
   }
 });
+
+test('a coarse clock and timeouts that come early: no wake-up runs a pass before its tick is due by the page\'s clock',
+  async () => {
+    const page = await site.chrome.browser.newPage();
+    try {
+      // The page's clock steps by whole milliseconds, and every timeout
+      // comes up to a millisecond before its time, as some engines do.
+      await page.evaluateOnNewDocument(() => {
+        window.psohonbaWakes = [];
+        const now = performance.now.bind(performance), timeout = window.setTimeout;
+        performance.now = () => Math.floor(now());
+        window.setTimeout = (f, ms, ...args) => timeout(f, ms >= 1 ? ms - 1 : ms, ...args);
+      });
+      const errors = lib.watchErrors(page);
+      await page.goto(site.server.url);
+      await lib.until('the welcome window', () => lib.windowNamed(page, c.WELCOME));
+      await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
+      await c.windowShown(page, c.BOARD);
+      await lib.clickClient(page, c.BOARD, ...c.ZNOVU);
+      const wakes = await lib.until('sixty wake-ups of the hunt',
+        () => page.evaluate(() => window.psohonbaWakes.length >= 60 && window.psohonbaWakes));
+      const early = wakes.filter(([due, now]) => now < due);
+      assert.deepEqual(early, [], `${early.length} of ${wakes.length} wake-ups before their due time`);
+      // The ticks still come: the lanes run on.
+      assert.ok(wakes[wakes.length - 1][2] > wakes[0][2], 'ticks delivered');
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
 
 test('title bars: the icon only where the window has a system menu (the instructions window), the caption alone elsewhere',
   async () => {
