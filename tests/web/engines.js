@@ -22,6 +22,25 @@ addEventListener('unhandledrejection', (e) => psohonbaErrors.push('rejection: ' 
 (() => { const original = console.error; console.error = function (...a) { psohonbaErrors.push('console: ' + a.join(' ')); return original.apply(this, a); }; })();
 </script>`;
 
+// The canvas pixels of a window (its backing store), as lib.canvasPixels
+// gives them, brought over as one base64 string: WebDriver BiDi and classic
+// WebDriver carry a long array of numbers slowly, number by number.
+async function pixelsOf(page, caption) {
+  const { width, height, b64 } = await page.evaluate((caption) => {
+    const w = [...document.querySelectorAll('#desktop .form[role="dialog"]')].find(
+      (e) => e.getAttribute('aria-label') === caption);
+    const cv = w.querySelector('canvas');
+    const d = cv.getContext('2d').getImageData(0, 0, cv.width, cv.height).data;
+    let bin = '';
+    for (let i = 0; i < d.length; i += 0x8000) bin += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return { width: cv.width, height: cv.height, b64: btoa(bin) };
+  }, caption);
+  const raw = Buffer.from(b64, 'base64');
+  const data = new Array(width * height);
+  for (let i = 0; i < data.length; i++) data[i] = (raw[4 * i] << 16) | (raw[4 * i + 1] << 8) | raw[4 * i + 2];
+  return { width, height, data };
+}
+
 function errorsOf(page) {
   return page.evaluate(() => window.psohonbaErrors || ['no error recorder in the page']);
 }
@@ -60,9 +79,11 @@ function instructionsAt(page, bounds, what) {
 async function loads(d, url) {
   const { page } = d;
   await page.goto(url);
-  await lib.until('the first painted frame', () => page.evaluate(() => typeof Desktop === 'object' && Desktop.firstFrameAt));
-  const first = await lib.canvasPixels(page, c.WELCOME);
-  await lib.until('the pot to move', async () => !c.samePixels(first, await lib.canvasPixels(page, c.WELCOME)));
+  // The browser's first page: on a loaded machine it takes a while.
+  await lib.until('the first painted frame', () => page.evaluate(() => typeof Desktop === 'object' && Desktop.firstFrameAt),
+    90000);
+  const first = await pixelsOf(page, c.WELCOME);
+  await lib.until('the pot to move', async () => !c.samePixels(first, await pixelsOf(page, c.WELCOME)), 90000);
   assert.deepEqual(await errorsOf(page), []);
 }
 
@@ -107,9 +128,9 @@ async function playThrough(d, url) {
   await instructionsAt(page, full, 'maximised by the box');
   await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.box.maximize'));
   await instructionsAt(page, sized, 'restored by the box');
-  await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.caption'), { clickCount: 2 });
+  await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.caption'), { count: 2 });
   await instructionsAt(page, full, 'maximised by a double click on the title bar');
-  await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.caption'), { clickCount: 2 });
+  await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.caption'), { count: 2 });
   await instructionsAt(page, sized, 'restored by a double click on the title bar');
   await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.box.close'));
   await c.windowShown(page, c.INSTRUCTIONS, false);
@@ -122,12 +143,12 @@ async function playThrough(d, url) {
   await lib.clickClient(page, c.BOARD, ...LANE3_RUNNER_AT_150);
   clicks.push([150, 'Form2', ...LANE3_RUNNER_AT_150]);
   await c.advance(page, 200);
-  c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), c.reference('Form2', 200, clicks), 1, 'the board after the catch');
+  c.assertSamePixels(await pixelsOf(page, c.BOARD), c.reference('Form2', 200, clicks), 1, 'the board after the catch');
   await c.advance(page, 300);
   await lib.clickClient(page, c.BOARD, ...c.ZNOVU);
   clicks.push([300, 'Form2', ...c.ZNOVU]);
   await c.advance(page, 350);
-  c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), c.reference('Form2', 350, clicks), 1, 'the board after Znovu');
+  c.assertSamePixels(await pixelsOf(page, c.BOARD), c.reference('Form2', 350, clicks), 1, 'the board after Znovu');
   // Konec on the board, Konec on the welcome window, Hrát znovu.
   await lib.clickClient(page, c.BOARD, ...c.BOARD_KONEC);
   await c.windowShown(page, c.BOARD, false);
@@ -221,7 +242,7 @@ async function keys(d, url) {
   await d.key('Tab', true);
   await d.key('Enter');
   await c.advance(page, 2100);
-  c.assertSamePixels(await lib.canvasPixels(page, c.BOARD),
+  c.assertSamePixels(await pixelsOf(page, c.BOARD),
     c.reference('Form2', 2100, [[0, 'Form1', ...c.DO_TOHO], [2000, 'Form2', ...c.ZNOVU]]), 1, 'after the restart by keys');
   await kept('Shift+Tab, Enter');
   assert.deepEqual(await errorsOf(page), []);
@@ -243,30 +264,34 @@ async function offline(d, server) {
   await server.close();
   await d.reload();
   await c.windowShown(page, c.WELCOME);
-  const first = await lib.canvasPixels(page, c.WELCOME);
-  await lib.until('the pot to move offline', async () => !c.samePixels(first, await lib.canvasPixels(page, c.WELCOME)));
+  const first = await pixelsOf(page, c.WELCOME);
+  await lib.until('the pot to move offline', async () => !c.samePixels(first, await pixelsOf(page, c.WELCOME)));
   await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
   await c.windowShown(page, c.BOARD);
   assert.deepEqual(await errorsOf(page), []);
 }
 
 // The pointer edge table at whole device pixels: for each edge of "DO TOHO!"
-// (game pixels 200..328, 136..160 of the welcome window), a press at the
-// last device pixel inside is a press on it (the board shows) and one at the
+// (its box on the welcome window) and of the runner of lane 3 at 150 ms of
+// the first hunt (its box on the board, where the native layer catches it),
+// a press at the last device pixel inside is a press on it and one at the
 // first device pixel outside is not. The pointer goes to whole CSS pixels
 // (Firefox and WebDriver take no fractions), so of those the nearest to
 // each edge are taken.
 const DO_TOHO_BOX = { left: 200, top: 136, right: 329, bottom: 161 };
-async function edgeTable(d, url) {
+const RUNNER_AT = 150;
+const RUNNER_BOX = { left: 364, top: 160, right: 469, bottom: 233 };
+
+// Where a window's client area shows on the screen, and the CSS positions
+// of the pointer at whole device pixels near its game pixels.
+async function pointerMap(d, caption, ref) {
   const { page } = d;
-  await page.goto(url);
-  await c.windowShown(page, c.WELCOME);
-  const w = await lib.windowNamed(page, c.WELCOME);
+  const w = await lib.windowNamed(page, caption);
   const { dpr, k } = await page.evaluate(() => ({ dpr: devicePixelRatio, k: Desktop.scale.backing }));
   // The device pixel where the engine put the canvas's first pixel: found on
   // the screen, near the client area's rectangle (engines snap a fractional
   // place to device pixels each their own way).
-  const shot = await d.screen(), ref = c.reference('Form1', 0);
+  const shot = await d.screen();
   const estimate = [Math.round(w.client.left * dpr), Math.round(w.client.top * dpr)];
   let origin = null;
   for (let dy = -2; dy <= 2 && !origin; dy++)
@@ -278,13 +303,12 @@ async function edgeTable(d, url) {
           same = shot.data[(oy + y) * shot.width + ox + x] === ref.data[Math.floor(y / k) * ref.width + Math.floor(x / k)];
       if (same) origin = [ox, oy];
     }
-  assert.ok(origin, `the welcome window's pixels on the screen near device pixel ${estimate}`);
+  assert.ok(origin, `${caption}: its pixels on the screen near device pixel ${estimate}`);
   // The game pixel under CSS position v along axis a: the engine puts the
   // pointer on the nearest device pixel (a position halfway between two is
   // left out, as either may be taken).
-  const device = (v) => Math.round(v * dpr);
   const clear = (v) => Math.abs(v * dpr - Math.floor(v * dpr) - 0.5) > 1e-9;
-  const gameAt = (a, v) => Math.floor((device(v) - origin[a]) / k);
+  const gameAt = (a, v) => Math.floor((Math.round(v * dpr) - origin[a]) / k);
   const cssOf = (a, g) => Math.floor((origin[a] + (g + 0.5) * k) / dpr);
   // The nearest clear CSS positions at game pixel g or past it, and before.
   const near = (a, g) => {
@@ -292,16 +316,30 @@ async function edgeTable(d, url) {
     for (let v = cssOf(a, g) - 6; v <= cssOf(a, g) + 6; v++) if (clear(v)) vs.push(v);
     return [Math.min(...vs.filter((v) => gameAt(a, v) >= g)), Math.max(...vs.filter((v) => gameAt(a, v) < g))];
   };
-  const cases = [];
-  for (const [a, lo, hi] of [[0, DO_TOHO_BOX.left, DO_TOHO_BOX.right], [1, DO_TOHO_BOX.top, DO_TOHO_BOX.bottom]]) {
-    const name = a ? ['top', 'bottom'] : ['left', 'right'];
-    const across = a ? cssOf(0, 264) : cssOf(1, 148);
-    const [loIn, loOut] = near(a, lo), [hiOut, hiIn] = near(a, hi);
-    cases.push([`${name[0]} edge, first pixel inside`, a, loIn, true, across],
-      [`${name[0]} edge, last pixel before`, a, loOut, false, across],
-      [`${name[1]} edge, last pixel inside`, a, hiIn, true, across],
-      [`${name[1]} edge, first pixel beyond`, a, hiOut, false, across]);
-  }
+  // The presses at a box's edges: [name, [x, y] CSS, [x, y] game, inside].
+  const presses = (box) => {
+    const out = [];
+    const middle = [cssOf(0, Math.floor((box.left + box.right) / 2)), cssOf(1, Math.floor((box.top + box.bottom) / 2))];
+    for (const [a, lo, hi] of [[0, box.left, box.right], [1, box.top, box.bottom]]) {
+      const name = a ? ['top', 'bottom'] : ['left', 'right'];
+      const [loIn, loOut] = near(a, lo), [hiOut, hiIn] = near(a, hi);
+      for (const [what, v, inside] of [[`${name[0]} edge, first pixel inside`, loIn, true],
+        [`${name[0]} edge, last pixel before`, loOut, false], [`${name[1]} edge, last pixel inside`, hiIn, true],
+        [`${name[1]} edge, first pixel beyond`, hiOut, false]]) {
+        const css = a ? [middle[0], v] : [v, middle[1]];
+        out.push([what, css, [gameAt(0, css[0]), gameAt(1, css[1])], inside]);
+      }
+    }
+    return out;
+  };
+  return { dpr, k, presses };
+}
+
+async function edgeTable(d, url) {
+  const { page } = d;
+  await page.goto(url);
+  await c.windowShown(page, c.WELCOME);
+  const { dpr, k, presses } = await pointerMap(d, c.WELCOME, c.reference('Form1', 0));
   // Each release counted once the page's own handlers have run (the
   // program shows the board within the release's handler).
   await page.evaluate(() => {
@@ -309,13 +347,12 @@ async function edgeTable(d, url) {
     addEventListener('pointerup', () => window.psohonbaReleases++);
   });
   const wrong = [];
-  for (const [name, a, v, hit, across] of cases) {
-    const [x, y] = a ? [across, v] : [v, across];
+  for (const [name, [x, y], game, hit] of presses(DO_TOHO_BOX)) {
     const n = await page.evaluate(() => window.psohonbaReleases);
     await page.mouse.click(x, y);
     await lib.until('the release handled', () => page.evaluate((n) => window.psohonbaReleases > n, n));
     const shown = !!(await lib.windowNamed(page, c.BOARD));
-    if (shown !== hit) wrong.push(`${name}: CSS (${x}, ${y}), game pixel ${gameAt(a, v)}, board ${shown ? 'shown' : 'not shown'}`);
+    if (shown !== hit) wrong.push(`DO TOHO!, ${name}: CSS (${x}, ${y}), game pixel ${game}, board ${shown ? 'shown' : 'not shown'}`);
     if (shown) {
       await lib.clickClient(page, c.BOARD, ...c.BOARD_KONEC);
       await c.windowShown(page, c.BOARD, false);
@@ -323,7 +360,63 @@ async function edgeTable(d, url) {
   }
   assert.deepEqual(wrong, [], `at ratio ${dpr} (k ${k})`);
   assert.deepEqual(await errorsOf(page), []);
+
+  // The runner, pressed at 150 ms and looked at 200 ms later: the presses
+  // beyond its edges on one page (none catches it), each press inside on a
+  // page of its own (a catch hides it); the board then holds the native
+  // layer's pixels for presses at those game pixels, which catch it inside
+  // and not beyond.
+  const start = [[0, 'Form1', ...c.DO_TOHO]];
+  const none = c.reference('Form2', 200, start);
+  let table = null;
+  const hunt = async (which) => {
+    await page.goto(url);
+    await c.windowShown(page, c.WELCOME);
+    await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
+    await c.windowShown(page, c.BOARD);
+    await c.advance(page, RUNNER_AT);
+    if (!table) table = (await pointerMap(d, c.BOARD, c.reference('Form2', RUNNER_AT, start))).presses(RUNNER_BOX);
+    const chosen = table.filter(which);
+    const clicks = [...start];
+    for (const [, [x, y], game] of chosen) {
+      await page.mouse.click(x, y);
+      clicks.push([RUNNER_AT, 'Form2', ...game]);
+    }
+    await c.advance(page, 200);
+    const ref = c.reference('Form2', 200, clicks);
+    assert.equal(c.samePixels(ref, none), !chosen[0][3], `the native layer: ${chosen.map((p) => p[0])} at game pixels ` +
+      `${chosen.map((p) => p[2])} ${chosen[0][3] ? 'catch' : 'miss'} the runner`);
+    c.assertSamePixels(await pixelsOf(page, c.BOARD), ref, k, `the runner at ratio ${dpr}, ` +
+      chosen.map(([name, css]) => `${name} (CSS ${css})`).join(', '));
+    assert.deepEqual(await errorsOf(page), []);
+  };
+  await hunt((p) => !p[3]);
+  for (let i = 0; i < 8; i++) if (table[i][3]) await hunt((p) => p === table[i]);
 }
 
-module.exports = { edgeTable,  RECORDER, errorsOf, loads, playThrough, screenPixels, screenOf, keys, offline, middleOf,
+// The page's wake-ups on the real clock with the board's lanes running
+// (served with window.psohonbaWakes made before the page's scripts, see
+// WAKES): none comes before its tick is due by the page's own clock, which
+// in Firefox steps by whole milliseconds.
+const WAKES = '<script>window.psohonbaWakes = [];</script>';
+async function wakeups(d, url, count = 300) {
+  const { page } = d;
+  await page.goto(url);
+  await c.windowShown(page, c.WELCOME);
+  await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
+  await c.windowShown(page, c.BOARD);
+  await lib.clickClient(page, c.BOARD, ...c.ZNOVU);
+  // A new hunt each time the last one is over (only the pot's timer left).
+  const wakes = await lib.until(`${count} wake-ups`, async () => {
+    const [all, running] = await page.evaluate(() => [window.psohonbaWakes, Module._psohonba_running_timers()]);
+    if (all.length < count && running < 3) await lib.clickClient(page, c.BOARD, ...c.ZNOVU);
+    return all.length >= count && all;
+  }, 180000);
+  const early = wakes.filter(([due, now]) => now < due);
+  assert.deepEqual(early.slice(0, 5), [], `${early.length} of ${wakes.length} wake-ups before their due time ` +
+    '([due, woke, ticks] in microseconds)');
+  assert.deepEqual(await errorsOf(page), []);
+}
+
+module.exports = { pixelsOf, wakeups, WAKES, edgeTable,  RECORDER, errorsOf, loads, playThrough, screenPixels, screenOf, keys, offline, middleOf,
   LANE3_RUNNER_AT_150 };

@@ -67,6 +67,15 @@ for (const ratio of [1, 1.25, 1.5, 2, 3])
 test('Firefox: Tab, Shift+Tab, Space and Enter move the focus and press; the page keeps the keyboard', () =>
   withPage(1, (d) => e.keys(d, site.server.url + '?clock=virtual')));
 
+test('Firefox: no timer wake-up comes before its tick is due by the page\'s clock', async () => {
+  const own = await lib.serve(c.SITE, { inject: e.RECORDER + e.WAKES });
+  try {
+    await withPage(1, (d) => e.wakeups(d, own.url));
+  } finally {
+    await own.close();
+  }
+});
+
 test('Firefox: the service worker controls the page after a reload; with the server stopped a reload plays',
   async () => {
     const own = await lib.serve(c.SITE, { inject: e.RECORDER });
@@ -117,7 +126,7 @@ test('Firefox on a phone 360 x 640 at 2: taps on Návod, DO TOHO! and a runner; 
     await c.advance(page, 150);
     await touch(...(await pointOf(c.BOARD, ...e.LANE3_RUNNER_AT_150)));
     await c.advance(page, 200);
-    c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), c.reference('Form2', 200,
+    c.assertSamePixels(await e.pixelsOf(page, c.BOARD), c.reference('Form2', 200,
       [[0, 'Form1', ...c.DO_TOHO], [150, 'Form2', ...e.LANE3_RUNNER_AT_150]]), s.backing, 'the board after the catch');
     assert.deepEqual(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1],
       'the page neither scrolled nor zoomed');

@@ -50,6 +50,15 @@ for (const ratio of [1, 2])
 test('WebKit: Tab, Shift+Tab, Space and Enter move the focus and press; the page keeps the keyboard', async () =>
   e.keys(await open(1), site.server.url + '?clock=virtual'));
 
+test('WebKit: no timer wake-up comes before its tick is due by the page\'s clock', async () => {
+  const own = await lib.serve(c.SITE, { inject: e.RECORDER + e.WAKES });
+  try {
+    await e.wakeups(await open(1), own.url);
+  } finally {
+    await own.close();
+  }
+});
+
 test('WebKit: the service worker controls the page after a reload; with the server stopped a reload plays',
   async () => {
     const own = await lib.serve(c.SITE, { inject: e.RECORDER });

@@ -170,9 +170,9 @@ class WebKitPage {
       move: (x, y) => this.actions([{ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' }]),
       down: () => this.actions([{ type: 'pointerDown', button: 0 }]),
       up: () => this.actions([{ type: 'pointerUp', button: 0 }]),
-      click: (x, y, { clickCount = 1 } = {}) => {
+      click: (x, y, { count = 1 } = {}) => {
         const steps = [{ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' }];
-        for (let i = 0; i < clickCount; i++) steps.push({ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 });
+        for (let i = 0; i < count; i++) steps.push({ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 });
         return this.actions(steps);
       },
     };
