@@ -3,6 +3,7 @@
 // without X, on small buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -231,5 +232,60 @@ TEST(HostScale, AFrameInDevicePixelsIsRoundedUpToLayerPixels) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", top " << c.device.top);
     EXPECT_EQ(host::frameInLayer(c.device, c.scale), c.layer);
+  }
+}
+
+// The web page's scale on the screens players have: device pixels per game
+// pixel, a whole number k or the touch screen's f. The window that a touch
+// screen fits is the board with the page's frame (488 x 391).
+TEST(HostScale, ThePagesScaleOnTheScreensTable) {
+  constexpr int kBoardW = 488, kBoardH = 391;
+  const struct {
+    const char* name;
+    double ratio;
+    bool touch;
+    int width, height;  // the page in CSS pixels
+    int fitW, fitH;     // the window fitted (0: none yet)
+    double scale;
+  } cases[] = {
+      // Phones and a tablet: k where it gives three quarters of f, else f
+      // (rounded down to 1/1024).
+      {"phone 360 x 640 at 2: f", 2, true, 360, 640, kBoardW, kBoardH, 1510.0 / 1024},
+      {"phone 390 x 844 at 3: k", 3, true, 390, 844, kBoardW, kBoardH, 2},
+      {"phone on its side 844 x 390 at 3: f", 3, true, 844, 390, kBoardW, kBoardH, 3064.0 / 1024},
+      {"phone 412 x 915 at 2.625: k", 2.625, true, 412, 915, kBoardW, kBoardH, 2},
+      {"tablet 768 x 1024 at 2: k", 2, true, 768, 1024, kBoardW, kBoardH, 3},
+      {"tablet on its side 1024 x 768 at 2: k", 2, true, 1024, 768, kBoardW, kBoardH, 3},
+      {"a phone before the board: its ratio", 3, true, 390, 844, 0, 0, 3},
+      {"a page smaller than the board: f below 1", 1, true, 300, 300, kBoardW, kBoardH, 629.0 / 1024},
+      // The boundary: f = 8/3 device pixels, k = 2 exactly three quarters
+      // of it, taken; a device pixel wider and k falls short.
+      {"k exactly three quarters of f", 2, true, 400, 1000, 300, 300, 2},
+      {"k just short of three quarters of f", 2, true, 401, 1000, 300, 300, 2737.0 / 1024},
+      {"the boundary along the height", 2, true, 1000, 400, 300, 300, 2},
+      // With a mouse: the nearest whole number, from 1 to 8, whatever the
+      // page's size.
+      {"laptop 1280 x 800 at 1", 1, false, 1280, 800, kBoardW, kBoardH, 1},
+      {"laptop 1366 x 768 at 1.25", 1.25, false, 1366, 768, kBoardW, kBoardH, 1},
+      {"laptop 1366 x 768 at 1.5", 1.5, false, 1366, 768, kBoardW, kBoardH, 2},
+      {"desktop at 1.75", 1.75, false, 1920, 1080, 0, 0, 2},
+      {"desktop at 2", 2, false, 1920, 1080, 0, 0, 2},
+      {"desktop at 2.5", 2.5, false, 1536, 864, 0, 0, 3},
+      {"desktop at 3", 3, false, 1280, 720, 0, 0, 3},
+      {"a zoomed-out page at 0.5: 1", 0.5, false, 2560, 1440, 0, 0, 1},
+      {"a ratio of 12: at most 8", 12, false, 400, 300, 0, 0, 8},
+      {"no ratio: 1", 0, false, 1024, 768, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double s = host::pageScale(c.ratio, c.touch, c.width, c.height, c.fitW, c.fitH);
+    EXPECT_EQ(s, c.scale);
+    if (c.touch && c.fitW) {
+      // The fitted window stands on the page whole, at no less than three
+      // quarters of the largest scale at which it would.
+      const double f = std::min(c.width * c.ratio / c.fitW, c.height * c.ratio / c.fitH);
+      EXPECT_LE(s, f);
+      EXPECT_GE(s, 0.75 * f);
+    }
   }
 }

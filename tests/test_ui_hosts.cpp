@@ -71,6 +71,9 @@ TEST_F(Windows, AfterAHideTheWindowActiveLastBecomesActive) {
   EXPECT_EQ(app.activeForm(), c);
   c->Visible = false;
   EXPECT_EQ(app.activeForm(), nullptr);
+  // The host heard of each choice, for a window system that leaves it to
+  // the program (the web page).
+  EXPECT_EQ(host.handedTo, (std::vector<ui::Form*>{a, c, nullptr}));
 }
 
 TEST_F(Windows, AMinimisedWindowIsNeverActivated) {

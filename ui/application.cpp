@@ -154,6 +154,7 @@ void Application::formHidden(Form& f) {
   for (auto it = recent_.rbegin(); it != recent_.rend() && !next; ++it)
     if (*it != &f && (*it)->Visible && (*it)->State != WindowState::Minimized) next = *it;
   activate(next);
+  host_.activated(next);
 }
 
 // --- Painting ---------------------------------------------------------------

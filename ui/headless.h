@@ -18,6 +18,7 @@ class HeadlessHost : public Host {
   void hideWindow(Form& form) override;
   void present(Form& form, const std::vector<Rect>& rects) override;
   void setPointer(Pointer shape) override { pointer = shape; }
+  void activated(Form* form) override { handedTo.push_back(form); }
   FrameExtents defaultFrame(const Form&) const override { return kClassicFrame; }
   void reportError(const std::string& message) override { errors.push_back(message); }
   void runLoop(Application&) override {}
@@ -26,6 +27,8 @@ class HeadlessHost : public Host {
   std::vector<Form*> stacking;
   Pointer pointer = Pointer::Arrow;
   std::vector<std::string> errors;
+  // Each window the layer handed activation to after a hide (nullptr: none).
+  std::vector<Form*> handedTo;
   // Every rectangle handed over for presenting, and how many hand-overs.
   std::vector<Rect> presented;
   int presents = 0;

@@ -23,10 +23,16 @@ struct FrameExtents {
   friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
 };
 
-// The frame of a classic desktop: a 4-pixel sizeable border and an 18-pixel
-// title bar with a 1-pixel gap under it. The web page draws it around every
-// window; the headless host assumes it.
-inline constexpr FrameExtents kClassicFrame{4, 23, 4, 4};
+// The frame of a classic desktop: a 4-pixel sizeable border, an 18-pixel
+// title bar with a 1-pixel gap under it, and corners that resize both ways
+// for 16 pixels along each side. The web page draws it around every window,
+// every size of its style taken from here; the headless host assumes it.
+struct ClassicFrame {
+  int border, titleBar, gap, corner;
+  constexpr FrameExtents extents() const { return {border, border + titleBar + gap, border, border}; }
+};
+inline constexpr ClassicFrame kClassic{4, 18, 1, 16};
+inline constexpr FrameExtents kClassicFrame = kClassic.extents();
 
 // A box of a window's title bar: not there, there but greyed out, or there
 // and taking presses.
@@ -60,6 +66,12 @@ class Host {
   // The form painted these parts of its client buffer: put them on screen.
   virtual void present(Form& form, const std::vector<Rect>& rects) = 0;
   virtual void setPointer(Pointer shape) = 0;
+  // The layer handed activation on after the active window was hidden: to
+  // this window, the shown one active last (nullptr: none of the program's
+  // windows). A host whose window system leaves that choice to the program
+  // (the web page) makes it the active window, in front, and reports
+  // nothing back; a window manager that chooses for itself ignores it.
+  virtual void activated(Form* /*form*/) {}
   // The frame and title bar that a window of this form is expected to get,
   // until the host has reported the real one.
   virtual FrameExtents defaultFrame(const Form& form) const = 0;

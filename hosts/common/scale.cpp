@@ -84,6 +84,25 @@ ScaleChoice chooseScale(const char* scaleSetting, const char* resources, const c
   return choice;
 }
 
+double pageScale(double ratio, bool touch, int pageWidth, int pageHeight, int fitWidth, int fitHeight) {
+  if (!std::isfinite(ratio) || ratio <= 0) ratio = 1;
+  if (!touch || fitWidth <= 0 || fitHeight <= 0) return scaleForDpi(ratio * 96.0);
+  // The page in device pixels; f = min(w / fitWidth, h / fitHeight). Each
+  // comparison below is made on products, exact for the ratios screens
+  // have, so that the three quarters themselves take k.
+  const double w = std::max(pageWidth, 0) * ratio, h = std::max(pageHeight, 0) * ratio;
+  auto wholeIn = [](double a, int b) {
+    double q = std::floor(a / b);
+    if ((q + 1) * b <= a) ++q;
+    if (q * b > a) --q;
+    return q;
+  };
+  const double k = std::min(wholeIn(w, fitWidth), wholeIn(h, fitHeight));
+  if (k >= 1 && (4 * k * fitWidth >= 3 * w || 4 * k * fitHeight >= 3 * h)) return k;
+  const double f = std::floor(std::min(w / fitWidth, h / fitHeight) * 1024) / 1024;
+  return std::max(f, 1.0 / 1024);
+}
+
 ui::FrameExtents frameInLayer(const ui::FrameExtents& device, int scale) {
   auto up = [scale](int v) { return v >= 0 ? (v + scale - 1) / scale : -(-v / scale); };
   return {up(device.left), up(device.top), up(device.right), up(device.bottom)};

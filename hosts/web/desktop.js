@@ -4,12 +4,13 @@
 // boxes the form allows; a sizeable border), its client area a canvas that
 // shows exactly the layer's pixels. Pointer, key and window events go to the
 // program through its exported entry points (hosts/web/web_host.cpp); the program
-// calls the functions below through its host. Only the page knows the
-// scale: the layer works in game pixels, and the page shows each as `unit`
-// CSS pixels (the backdrop's CSS zoom), frames and title bars included. With
-// a mouse a game pixel is k whole device pixels, k the integer nearest to
-// devicePixelRatio; on a touch screen the pixels are enlarged so that the
-// board fills the screen (chooseScale). The page keeps every shown window
+// calls the functions below through its host. The layer works in game
+// pixels, and the page shows each as `unit` CSS pixels (the backdrop's CSS
+// zoom), frames and title bars included, by the hosts' scale rule that the
+// program gives it (chooseScale): with a mouse a game pixel is k whole
+// device pixels, k the integer nearest to devicePixelRatio; on a touch
+// screen the pixels are enlarged so that the board fills the screen. The
+// page keeps every shown window
 // inside the visible page (fit) and tells the program of such a move as a
 // window manager would.
 //
@@ -19,10 +20,12 @@ var Desktop = (function () {
   'use strict';
 
   // What the program and the page exchange, as the program tells it
-  // (setup, before its first window): the frame and title bar around a
-  // client area, the numbers of the window states and of the keys.
-  let FRAME, NORMAL, MINIMIZED, MAXIMIZED, KEYS, OTHER_KEY;
-  const BORDER = 4;
+  // before its first window (frame, number, setup): the frame and title bar
+  // around a client area, and the program's numbers, by group and name, of
+  // the window states, the keys, the title-bar boxes and the pointer's
+  // reports.
+  let FRAME = null, NORMAL, MINIMIZED, MAXIMIZED, KEYS, OTHER_KEY, BOX, MOUSE;
+  const NUMBERS = {};
   const MIN_OUTER_WIDTH = 120, MIN_CLIENT_HEIGHT = 1;
   // A window dragged partly off the page keeps this much of its title bar
   // (besides its boxes) on the page, to be grabbed again.
@@ -47,9 +50,11 @@ var Desktop = (function () {
   let box = null;  // the message box shown, or null
   let endedPanel = null;
 
+  // The program's entry points (web_host.cpp, main.cpp), each with this
+  // call written above it.
   function call(name, ...args) {
     const f = Module['_psohonba_' + name];
-    if (f) f(...args);
+    return f ? f(...args) : undefined;
   }
 
   function coarsePointer() {
@@ -62,31 +67,25 @@ var Desktop = (function () {
       window.innerHeight || document.documentElement.clientHeight];
   }
 
-  // With a mouse: k = the integer nearest to devicePixelRatio device pixels
-  // per game pixel. On a touch screen: f = the largest size at which the
-  // fitted window (the board) stands on the page whole; k = the largest
-  // whole number of device pixels per game pixel within f, taken when it
-  // gives at least three quarters of f, else f itself (nearest-neighbour
-  // enlarging, each screen pixel still one game pixel's colour).
+  // The scale is the program's rule (psohonba_scale, in the hosts' shared
+  // code): device pixels per game pixel, a whole number k (each game pixel
+  // a block of whole device pixels) or, on a touch screen whose page the
+  // fitted window would not fill well enough at a whole number, f. Before
+  // the program runs there is no window to show (setup takes the scale).
   function chooseScale() {
     const dpr = window.devicePixelRatio || 1;
     const coarse = coarsePointer();
     scaleInfo.coarse = coarse;
     scaleInfo.dpr = dpr;
-    if (coarse && fitSize) {
-      const [pw, ph] = pageSize();
-      // On whole device pixels, so that the fitted window never spills over.
-      const f = Math.floor(Math.min(pw / fitSize[0], ph / fitSize[1]) * dpr * 1024) / 1024 / dpr;
-      const k = Math.floor(f * dpr + 1e-9);
-      scaleInfo.f = f;
-      if (k >= 1 && k / dpr >= 0.75 * f) {
-        Object.assign(scaleInfo, { mode: 'k', k, unit: k / dpr, backing: k });
-      } else {
-        Object.assign(scaleInfo, { mode: 'f', k: null, unit: f, backing: Math.max(1, k) });
-      }
+    const [pw, ph] = pageSize();
+    const device = call('scale', dpr, coarse ? 1 : 0, pw, ph, fitSize ? fitSize[0] : 0, fitSize ? fitSize[1] : 0) || 0;
+    if (!device) {
+      Object.assign(scaleInfo, { mode: 'k', k: null, f: null, unit: 1, backing: 1 });
+    } else if (Number.isInteger(device)) {
+      Object.assign(scaleInfo, { mode: 'k', k: device, f: null, unit: device / dpr, backing: device });
     } else {
-      const k = Math.max(1, Math.round(dpr));
-      Object.assign(scaleInfo, { mode: 'k', k, f: null, unit: k / dpr, backing: k });
+      Object.assign(scaleInfo, { mode: 'f', k: null, f: device / dpr, unit: device / dpr,
+        backing: Math.max(1, Math.floor(device)) });
     }
     unit = scaleInfo.unit;
     backing = scaleInfo.backing;
@@ -148,14 +147,28 @@ var Desktop = (function () {
   // program's current call when the program itself showed or hid a window.
   function setActive(win, now) {
     if (win && win.state === MINIMIZED) win = null;
-    if (win) win.el.style.zIndex = String(++zTop);
-    if (win === active) return;
-    if (active) active.el.classList.remove('active');
-    active = win;
-    if (win) win.el.classList.add('active');
+    if (!markActive(win)) return;
     const id = win ? win.id : 0;
     if (now) call('activate', id);
     else queueMicrotask(() => { if (active && active.id === id || !active && id === 0) call('activate', id); });
+  }
+
+  // Shows `win` (or none) as the active window, in front; false when it
+  // already was the active one.
+  function markActive(win) {
+    if (win) win.el.style.zIndex = String(++zTop);
+    if (win === active) return false;
+    if (active) active.el.classList.remove('active');
+    active = win;
+    if (win) win.el.classList.add('active');
+    return true;
+  }
+
+  // The program hid the active window and chose the next (the layer's
+  // rule: the shown window active last): the page shows its choice.
+  // EM_JS(void, page_activated, (int id))
+  function activated(id) {
+    markActive(wins.get(id) || null);
   }
 
   function topmost() {
@@ -168,10 +181,11 @@ var Desktop = (function () {
   // --- Windows -------------------------------------------------------------
 
   // The decoration is the program's (Form::decoration): whether the title
-  // bar shows the icon and the close box, each of the minimise and maximise
-  // boxes 'absent', 'disabled' or 'enabled', and whether the border resizes.
-  function create(id, caption, decoration) {
-    const deco = JSON.parse(decoration);
+  // bar shows the icon and the close box (1 or 0), each of the minimise and
+  // maximise boxes absent, disabled or enabled (BOX), and whether the border
+  // resizes.
+  // EM_JS(void, page_create, (int id, const char* caption, int icon, int closeBox, int minimizeBox, int maximizeBox, int sizeable))
+  function create(id, caption, icon, closeBox, minimizeBox, maximizeBox, sizeable) {
     if (!wins.size) performance.mark('psohonba-first-window');
     const root = el('div', 'window form', backdrop());
     root.setAttribute('role', 'dialog');
@@ -180,12 +194,12 @@ var Desktop = (function () {
     const bar = el('div', 'titlebar', root);
     // The icon stands for the system menu: a window without one shows the
     // caption alone.
-    let icon = null;
-    if (deco.icon) {
-      icon = el('img', 'icon', bar);
-      icon.alt = '';
-      icon.draggable = false;
-      if (iconUrl) icon.src = iconUrl;
+    let img = null;
+    if (icon) {
+      img = el('img', 'icon', bar);
+      img.alt = '';
+      img.draggable = false;
+      if (iconUrl) img.src = iconUrl;
     }
     const title = el('span', 'caption', bar);
     title.textContent = caption;
@@ -193,19 +207,19 @@ var Desktop = (function () {
     const canvas = el('canvas', '', client);
     canvas.style.cursor = cursor;
     const win = {
-      id, el: root, bar, icon, title, client, canvas, ctx: canvas.getContext('2d', { alpha: false }),
-      off: null, ctx1: null, sizeable: deco.sizeable, shown: false, state: NORMAL,
+      id, el: root, bar, icon: img, title, client, canvas, ctx: canvas.getContext('2d', { alpha: false }),
+      off: null, ctx1: null, sizeable: !!sizeable, shown: false, state: NORMAL,
       left: 0, top: 0, width: 0, height: 0,  // outer corner, client size (normal state)
       w: 0, h: 0, scale: 0,  // the canvas: pixels of the layer, and the scale
       restore: null, trayButton: null,
     };
     const boxes = el('span', 'boxes', bar);
-    if (deco.minimizeBox !== 'absent')
-      titleBox(win, boxes, 'minimize', 'Minimalizovat', deco.minimizeBox === 'enabled', () => minimize(win));
-    if (deco.maximizeBox !== 'absent')
-      win.maxBox = titleBox(win, boxes, 'maximize', 'Maximalizovat', deco.maximizeBox === 'enabled',
+    if (minimizeBox !== BOX.absent)
+      titleBox(win, boxes, 'minimize', 'Minimalizovat', minimizeBox === BOX.enabled, () => minimize(win));
+    if (maximizeBox !== BOX.absent)
+      win.maxBox = titleBox(win, boxes, 'maximize', 'Maximalizovat', maximizeBox === BOX.enabled,
                             () => (win.state === MAXIMIZED ? restore(win) : maximize(win)));
-    if (deco.closeBox) titleBox(win, boxes, 'close', 'Zavřít', true, () => call('close', win.id));
+    if (closeBox) titleBox(win, boxes, 'close', 'Zavřít', true, () => call('close', win.id));
     wins.set(id, win);
     wireWindow(win);
     wireCanvas(win);
@@ -285,6 +299,7 @@ var Desktop = (function () {
     win.clientH = h;
   }
 
+  // EM_JS(void, page_show, (int id, int left, int top, int width, int height, int state))
   function show(id, left, top, width, height, state) {
     const win = wins.get(id);
     if (!win) return;
@@ -302,14 +317,17 @@ var Desktop = (function () {
     setActive(state === MINIMIZED ? topmost() : win, false);
   }
 
+  // EM_JS(void, page_hide, (int id))
   function hide(id) {
     const win = wins.get(id);
     if (!win) return;
     win.shown = false;
     layout(win);
-    if (active === win) setActive(topmost(), false);
+    // The program says which window becomes active (activated).
+    if (active === win) markActive(null);
   }
 
+  // EM_JS(void, page_caption, (int id, const char* text))
   function caption(id, text) {
     const win = wins.get(id);
     if (!win) return;
@@ -318,6 +336,7 @@ var Desktop = (function () {
     if (win.trayButton) win.trayButton.lastChild.textContent = text;
   }
 
+  // EM_JS(void, page_bounds, (int id, int left, int top, int width, int height))
   function bounds(id, left, top, width, height) {
     const win = wins.get(id);
     if (!win) return;
@@ -384,13 +403,13 @@ var Desktop = (function () {
     if (!win.sizeable || win.state !== NORMAL) return '';
     const r = win.el.getBoundingClientRect();
     // In game pixels: the rectangle is in CSS pixels of the page.
-    const x = (e.clientX - r.left) / unit, y = (e.clientY - r.top) / unit, corner = 16;
-    const rw = r.width / unit, rh = r.height / unit;
+    const x = (e.clientX - r.left) / unit, y = (e.clientY - r.top) / unit;
+    const rw = r.width / unit, rh = r.height / unit, border = FRAME.border, corner = FRAME.corner;
     let v = '', h = '';
-    if (y < BORDER || (y < corner && (x < BORDER || x >= rw - BORDER))) v = 'n';
-    else if (y >= rh - BORDER || (y >= rh - corner && (x < BORDER || x >= rw - BORDER))) v = 's';
-    if (x < BORDER || (x < corner && (y < BORDER || y >= rh - BORDER))) h = 'w';
-    else if (x >= rw - BORDER || (x >= rw - corner && (y < BORDER || y >= rh - BORDER))) h = 'e';
+    if (y < border || (y < corner && (x < border || x >= rw - border))) v = 'n';
+    else if (y >= rh - border || (y >= rh - corner && (x < border || x >= rw - border))) v = 's';
+    if (x < border || (x < corner && (y < border || y >= rh - border))) h = 'w';
+    else if (x >= rw - border || (x >= rw - corner && (y < border || y >= rh - border))) h = 'e';
     return v + h;
   }
 
@@ -522,22 +541,28 @@ var Desktop = (function () {
       // The pointer stays with this window until the release, wherever it is.
       c.setPointerCapture(e.pointerId);
       pressed = true;
-      call('mouse', win.id, 0, ...clientPos(win, e));
+      const [x, y] = clientPos(win, e);
+      call('mouse', win.id, MOUSE.press, x, y);
     });
-    c.addEventListener('pointermove', (e) => { if (e.isPrimary) call('mouse', win.id, 2, ...clientPos(win, e)); });
+    c.addEventListener('pointermove', (e) => {
+      if (!e.isPrimary) return;
+      const [x, y] = clientPos(win, e);
+      call('mouse', win.id, MOUSE.move, x, y);
+    });
     c.addEventListener('pointerup', (e) => {
       if (e.button !== 0 || !e.isPrimary || !pressed) return;
       pressed = false;
-      call('mouse', win.id, 1, ...clientPos(win, e));
+      const [x, y] = clientPos(win, e);
+      call('mouse', win.id, MOUSE.release, x, y);
     });
     // A press that the browser takes back (a system gesture, a call) ends
     // without a release: nothing is clicked.
     c.addEventListener('pointercancel', (e) => {
       if (!e.isPrimary || !pressed) return;
       pressed = false;
-      call('mouse', win.id, 4, 0, 0);
+      call('mouse', win.id, MOUSE.cancel, 0, 0);
     });
-    c.addEventListener('pointerleave', () => call('mouse', win.id, 3, 0, 0));
+    c.addEventListener('pointerleave', () => call('mouse', win.id, MOUSE.leave, 0, 0));
     c.addEventListener('contextmenu', (e) => e.preventDefault());
   }
 
@@ -595,6 +620,7 @@ var Desktop = (function () {
     win.ctx.drawImage(win.off, x, y, img.width, img.height, x * s, y * s, img.width * s, img.height * s);
   }
 
+  // EM_JS(void, page_present, (int id, int w, int h, const void* ptr, int count))
   function present(id, w, h, ptr, count) {
     const win = wins.get(id);
     if (!win) return;
@@ -630,17 +656,35 @@ var Desktop = (function () {
     }, { once: true });
   }
 
-  function setup(json) {
-    const wire = JSON.parse(json);
-    FRAME = wire.frame;
-    ({ normal: NORMAL, minimized: MINIMIZED, maximized: MAXIMIZED } = wire.states);
-    KEYS = wire.keys;
-    OTHER_KEY = wire.otherKey;
-    // The page's frame and title bar are laid out by these.
-    const root = document.documentElement.style;
-    for (const side of ['left', 'top', 'right', 'bottom']) root.setProperty('--frame-' + side, FRAME[side] + 'px');
+  // EM_JS(void, page_frame, (int left, int top, int right, int bottom, int border, int titleBar, int corner))
+  function frame(left, top, right, bottom, border, titleBar, corner) {
+    FRAME = { left, top, right, bottom, border, titleBar, corner };
   }
 
+  // EM_JS(void, page_number, (const char* group, const char* name, int value))
+  function number(group, name, value) {
+    if (!NUMBERS[group]) NUMBERS[group] = {};
+    NUMBERS[group][name] = value;
+  }
+
+  // The frame and the numbers told: the page takes them, and its scale.
+  // EM_JS(void, page_setup, ())
+  function setup() {
+    NORMAL = NUMBERS.state.normal;
+    MINIMIZED = NUMBERS.state.minimized;
+    MAXIMIZED = NUMBERS.state.maximized;
+    KEYS = NUMBERS.key;
+    OTHER_KEY = NUMBERS.otherKey.other;
+    BOX = NUMBERS.titleBox;
+    MOUSE = NUMBERS.mouse;
+    // The page's frame and title bar are laid out by these.
+    const root = document.documentElement.style;
+    for (const part of ['left', 'top', 'right', 'bottom', 'border']) root.setProperty('--frame-' + part, FRAME[part] + 'px');
+    root.setProperty('--title-bar', FRAME.titleBar + 'px');
+    rescale();
+  }
+
+  // EM_JS(void, page_pointer, (const char* name))
   function pointer(name) {
     cursor = name;
     for (const win of wins.values()) win.canvas.style.cursor = cursor;
@@ -648,6 +692,7 @@ var Desktop = (function () {
 
   // The application icon, for the title bars and as the page's icon. Making
   // its picture takes a while, so it waits until the first frame is out.
+  // EM_JS(void, page_icon, (const void* ptr, int w, int h))
   function icon(ptr, w, h) {
     const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.slice(ptr, ptr + w * h * 4).buffer), w, h);
     requestAnimationFrame(() => setTimeout(() => {
@@ -667,11 +712,13 @@ var Desktop = (function () {
   }
 
   // The outer size of the window that a touch screen is fitted to.
+  // EM_JS(void, page_fit_to, (int width, int height))
   function fitTo(width, height) {
     fitSize = [width, height];
     rescale();
   }
 
+  // EM_JS(void, page_remove_all, ())
   function removeAll() {
     for (const win of wins.values()) {
       win.el.remove();
@@ -712,6 +759,7 @@ var Desktop = (function () {
 
   // --- The message box and the end --------------------------------------------
 
+  // EM_JS(void, page_error, (const char* message))
   function error(message) {
     errors.push(message);
     if (!box) nextBox();
@@ -745,6 +793,7 @@ var Desktop = (function () {
     else if (endedPanel) endedPanel.querySelector('button').focus();
   }
 
+  // EM_JS(void, page_ended, ())
   function ended() {
     removeAll();
     pointer(0);
@@ -794,23 +843,37 @@ var Desktop = (function () {
     window.psohonbaTest = {
       advanceTo: (ms) => call('advance_to', ms),
       setTimerCapacity: (n) => call('set_timer_capacity', n),
-      runningTimers: () => Module['_psohonba_running_timers'](),
+      runningTimers: () => call('running_timers'),
       // Each shown window: where the page shows it and where the program
       // believes it stands, in game pixels.
       places: () => [...wins.values()].filter((w) => w.shown && w.state === NORMAL).map((w) => {
-        const p = Module['_psohonba_window_place'](w.id);
+        const p = call('window_place', w.id);
         return { caption: w.title.textContent, page: [w.left, w.top], program: [p >> 16, p & 0xffff] };
       }),
     };
   }
 
+  // Tests: the time moves only when the test says so.
+  // EM_JS(int, page_virtual_clock, ())
+  function virtualClock() {
+    return virtual;
+  }
+
+  // Tests: how many timers the program may run (-1: as many as it needs).
+  // EM_JS(int, page_timer_capacity, ())
+  function timerCapacity() {
+    return query.has('timers') ? parseInt(query.get('timers'), 10) : -1;
+  }
+
+  // Benchmarks and tests: each wake-up of the timeout, as [due, woke] in
+  // microseconds and the ticks delivered before it.
+  // EM_JS(void, page_woke, (double due, double now, double ticks))
+  function woke(due, now, ticks) {
+    if (window.psohonbaWakes) window.psohonbaWakes.push([due, now, ticks]);
+  }
+
   return {
-    setup, create, show, hide, caption, bounds, present, pointer, icon, error, removeAll, ended, fitTo, scale: scaleInfo,
-    virtualClock: () => virtual,
-    timerCapacity: () => (query.has('timers') ? parseInt(query.get('timers'), 10) : -1),
-    // Benchmarks and tests: each wake-up of the timeout, as [due, woke] in
-    // microseconds and the ticks delivered before it.
-    woke: (due, now, ticks) => { if (window.psohonbaWakes) window.psohonbaWakes.push([due, now, ticks]); },
-    firstFrameAt: null,
+    frame, number, setup, create, show, hide, activated, caption, bounds, present, pointer, icon, error, removeAll,
+    ended, fitTo, virtualClock, timerCapacity, woke, scale: scaleInfo, firstFrameAt: null,
   };
 })();

@@ -15,6 +15,8 @@
 #include "hosts/web/web_host.h"
 #include "ui/application.h"
 
+// Each calls the function of the page's Desktop that it names; desktop.js
+// writes the declaration above it (tests/web/test_wire.js).
 // clang-format off
 EM_JS(int, page_virtual_clock, (), { return Desktop.virtualClock() ? 1 : 0; });
 EM_JS(int, page_timer_capacity, (), { return Desktop.timerCapacity(); });
@@ -36,6 +38,7 @@ void end() {
 
 }  // namespace
 
+// Page: call('start'), once the runtime is ready and again for each new game.
 extern "C" EMSCRIPTEN_KEEPALIVE void psohonba_start() {
   if (app) return;
   if (!host) {

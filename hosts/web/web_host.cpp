@@ -8,31 +8,44 @@
 #include <utility>
 
 #include "hosts/common/icon.h"
+#include "hosts/common/scale.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
-// --- The page's side (hosts/web/desktop.js) ---------------------------------------
+// --- The page's side (hosts/web/desktop.js) -----------------------------------
+// Each calls the function of the page's Desktop that it names; desktop.js
+// writes the declaration above that function, with the same parameters, and
+// the page's entry points below have the page's call written above them
+// (tests/web/test_wire.js holds the two sides to each other).
 
 // clang-format off
-EM_JS(void, page_create, (int id, const char* caption, const char* decoration), {
-  Desktop.create(id, UTF8ToString(caption), UTF8ToString(decoration));
+EM_JS(void, page_frame, (int left, int top, int right, int bottom, int border, int titleBar, int corner), {
+  Desktop.frame(left, top, right, bottom, border, titleBar, corner);
+});
+EM_JS(void, page_number, (const char* group, const char* name, int value), {
+  Desktop.number(UTF8ToString(group), UTF8ToString(name), value);
+});
+EM_JS(void, page_setup, (), { Desktop.setup(); });
+EM_JS(void, page_create, (int id, const char* caption, int icon, int closeBox, int minimizeBox, int maximizeBox,
+                          int sizeable), {
+  Desktop.create(id, UTF8ToString(caption), icon, closeBox, minimizeBox, maximizeBox, sizeable);
 });
 EM_JS(void, page_show, (int id, int left, int top, int width, int height, int state), {
   Desktop.show(id, left, top, width, height, state);
 });
 EM_JS(void, page_hide, (int id), { Desktop.hide(id); });
-EM_JS(void, page_caption, (int id, const char* caption), { Desktop.caption(id, UTF8ToString(caption)); });
+EM_JS(void, page_activated, (int id), { Desktop.activated(id); });
+EM_JS(void, page_caption, (int id, const char* text), { Desktop.caption(id, UTF8ToString(text)); });
 EM_JS(void, page_bounds, (int id, int left, int top, int width, int height), {
   Desktop.bounds(id, left, top, width, height);
 });
-EM_JS(void, page_present, (int id, int width, int height, const void* data, int count), {
-  Desktop.present(id, width, height, data, count);
+EM_JS(void, page_present, (int id, int w, int h, const void* ptr, int count), {
+  Desktop.present(id, w, h, ptr, count);
 });
-EM_JS(void, page_icon, (const void* data, int width, int height), { Desktop.icon(data, width, height); });
-EM_JS(void, page_pointer, (const char* cursor), { Desktop.pointer(UTF8ToString(cursor)); });
-EM_JS(void, page_setup, (const char* wire), { Desktop.setup(UTF8ToString(wire)); });
+EM_JS(void, page_icon, (const void* ptr, int w, int h), { Desktop.icon(ptr, w, h); });
+EM_JS(void, page_pointer, (const char* name), { Desktop.pointer(UTF8ToString(name)); });
 EM_JS(void, page_error, (const char* message), { Desktop.error(UTF8ToString(message)); });
 EM_JS(void, page_remove_all, (), { Desktop.removeAll(); });
 EM_JS(void, page_fit_to, (int width, int height), { Desktop.fitTo(width, height); });
@@ -43,6 +56,11 @@ namespace web {
 
 namespace {
 
+// What the page reports of the pointer (psohonba_mouse): a press and a
+// release of the left button, a move, the pointer leaving the window, and a
+// press that the browser took back without a release.
+enum class PageMouse { Press, Release, Move, Leave, Cancel };
+
 // The keys that act in the game, by the page's names for them
 // (KeyboardEvent.key); every other key is Key::Other.
 constexpr std::pair<const char*, ui::Key> kPageKeys[] = {{"Tab", ui::Key::Tab},          {"ArrowLeft", ui::Key::Left},
@@ -51,39 +69,29 @@ constexpr std::pair<const char*, ui::Key> kPageKeys[] = {{"Tab", ui::Key::Tab}, 
                                                          {"Enter", ui::Key::Enter}};
 
 // What the page and the program exchange, told to the page once: the frame
-// it draws, the numbers of the window states and of the keys as this host
-// sends and takes them (the enums' own values).
-std::string wireFormat() {
+// it draws (its extents and its parts), then the numbers by which this host
+// sends and takes the window states, the keys, the title-bar boxes and the
+// pointer's reports (the enums' own values), each by its name.
+void setUpPage() {
   const ui::FrameExtents& f = ui::kClassicFrame;
-  auto num = [](auto e) { return std::to_string(static_cast<int>(e)); };
-  std::string w = "{\"frame\":{\"left\":" + std::to_string(f.left) + ",\"top\":" + std::to_string(f.top) +
-                  ",\"right\":" + std::to_string(f.right) + ",\"bottom\":" + std::to_string(f.bottom) + "}";
-  w += ",\"states\":{\"normal\":" + num(ui::WindowState::Normal) + ",\"minimized\":" + num(ui::WindowState::Minimized) +
-       ",\"maximized\":" + num(ui::WindowState::Maximized) + "}";
-  w += ",\"keys\":{";
-  for (const auto& [name, key] : kPageKeys)
-    w += std::string(w.back() == '{' ? "" : ",") + "\"" + name + "\":" + num(key);
-  w += "},\"otherKey\":" + num(ui::Key::Other) + "}";
-  return w;
-}
-
-// A window's decoration as the page takes it (Desktop.create).
-std::string decorationJson(const ui::Decoration& d) {
-  auto box = [](ui::TitleBox b) {
-    switch (b) {
-      case ui::TitleBox::Absent:
-        return "\"absent\"";
-      case ui::TitleBox::Disabled:
-        return "\"disabled\"";
-      case ui::TitleBox::Enabled:
-        return "\"enabled\"";
-    }
-    return "\"absent\"";
+  page_frame(f.left, f.top, f.right, f.bottom, ui::kClassic.border, ui::kClassic.titleBar, ui::kClassic.corner);
+  auto number = [](const char* group, const char* name, auto value) {
+    page_number(group, name, static_cast<int>(value));
   };
-  auto flag = [](bool b) { return b ? "true" : "false"; };
-  return std::string("{\"icon\":") + flag(d.icon) + ",\"closeBox\":" + flag(d.closeBox) +
-         ",\"minimizeBox\":" + box(d.minimizeBox) + ",\"maximizeBox\":" + box(d.maximizeBox) +
-         ",\"sizeable\":" + flag(d.sizeable) + "}";
+  number("state", "normal", ui::WindowState::Normal);
+  number("state", "minimized", ui::WindowState::Minimized);
+  number("state", "maximized", ui::WindowState::Maximized);
+  for (const auto& [name, key] : kPageKeys) number("key", name, key);
+  number("otherKey", "other", ui::Key::Other);
+  number("titleBox", "absent", ui::TitleBox::Absent);
+  number("titleBox", "disabled", ui::TitleBox::Disabled);
+  number("titleBox", "enabled", ui::TitleBox::Enabled);
+  number("mouse", "press", PageMouse::Press);
+  number("mouse", "release", PageMouse::Release);
+  number("mouse", "move", PageMouse::Move);
+  number("mouse", "leave", PageMouse::Leave);
+  number("mouse", "cancel", PageMouse::Cancel);
+  page_setup();
 }
 
 // A pixel of the layer (0x00RRGGBB) as the canvas takes it: R, G, B and an
@@ -96,7 +104,7 @@ WebHost* WebHost::instance_ = nullptr;
 
 WebHost::WebHost(bool virtualClock) : virtualClock_(virtualClock) {
   instance_ = this;
-  page_setup(wireFormat().c_str());
+  setUpPage();
 }
 
 WebHost::~WebHost() {
@@ -144,7 +152,9 @@ void WebHost::showWindow(ui::Form& form) {
   Win* w = find(form);
   if (!w) {
     w = &windows_.emplace_back(Win{&form, nextId_++});
-    page_create(w->id, form.Caption.get().c_str(), decorationJson(form.decoration()).c_str());
+    const ui::Decoration d = form.decoration();
+    page_create(w->id, form.Caption.get().c_str(), d.icon, d.closeBox, static_cast<int>(d.minimizeBox),
+                static_cast<int>(d.maximizeBox), d.sizeable);
   }
   // The page keeps the normal bounds apart and lays a maximised window over
   // the backdrop itself.
@@ -214,6 +224,11 @@ void WebHost::setPointer(ui::Pointer shape) {
       page_pointer("pointer");
       return;
   }
+}
+
+void WebHost::activated(ui::Form* form) {
+  const Win* w = form ? find(*form) : nullptr;
+  page_activated(w ? w->id : 0);
 }
 
 void WebHost::reportError(const std::string& message) { page_error(message.c_str()); }
@@ -301,7 +316,7 @@ void deliver(int id, const std::function<void(ui::Application&, ui::Form&)>& f) 
     });
 }
 
-// A key's number as wireFormat() gave it to the page.
+// A key's number as setUpPage() gave it to the page.
 ui::Key keyOf(int code) {
   return code >= 0 && code < static_cast<int>(ui::Key::Other) ? static_cast<ui::Key>(code) : ui::Key::Other;
 }
@@ -310,32 +325,32 @@ ui::Key keyOf(int code) {
 
 extern "C" {
 
-// kind: 0 press, 1 release, 2 move, 3 leave (left button only), 4 a press
-// taken back without a release.
+// Page: call('mouse', id, kind, x, y), kind a PageMouse; x, y the client
+// pixel (none for a leave or a cancel).
 EMSCRIPTEN_KEEPALIVE void psohonba_mouse(int id, int kind, int x, int y) {
   deliver(id, [&](ui::Application& app, ui::Form& f) {
-    switch (kind) {
-      case 0:
+    switch (static_cast<web::PageMouse>(kind)) {
+      case web::PageMouse::Press:
         app.mouseDown(f, x, y);
         break;
-      case 1:
+      case web::PageMouse::Release:
         app.mouseUp(f, x, y);
         break;
-      case 2:
+      case web::PageMouse::Move:
         app.mouseMove(f, x, y);
         break;
-      case 4:
-        app.mouseCancel(f);
-        break;
-      default:
+      case web::PageMouse::Leave:
         app.mouseLeave(f);
+        break;
+      case web::PageMouse::Cancel:
+        app.mouseCancel(f);
         break;
     }
   });
 }
 
-// code: 0 Tab, 1-4 arrows (left, right, up, down), 5 Space, 6 Enter, else
-// another key.
+// Page: call('key', id, down, code, shift), code a key's number (setUpPage),
+// down and shift 1 or 0.
 EMSCRIPTEN_KEEPALIVE void psohonba_key(int id, int down, int code, int shift) {
   deliver(id, [&](ui::Application& app, ui::Form& f) {
     if (down)
@@ -345,25 +360,28 @@ EMSCRIPTEN_KEEPALIVE void psohonba_key(int id, int down, int code, int shift) {
   });
 }
 
+// Page: call('close', id)
 EMSCRIPTEN_KEEPALIVE void psohonba_close(int id) {
   deliver(id, [](ui::Application& app, ui::Form& f) { app.closeRequest(f); });
 }
 
-// id 0: none of the program's windows is active.
+// Page: call('activate', id), id 0: none of the program's windows is active.
 EMSCRIPTEN_KEEPALIVE void psohonba_activate(int id) {
   if (web::WebHost* h = web::WebHost::instance())
     h->event(id, [](ui::Application& app, ui::Form* f) { app.activate(f); });
 }
 
+// Page: call('moved', id, left, top), the outer corner.
 EMSCRIPTEN_KEEPALIVE void psohonba_moved(int id, int left, int top) {
   deliver(id, [&](ui::Application& app, ui::Form& f) { app.windowMoved(f, left, top); });
 }
 
+// Page: call('resized', id, width, height), the client size.
 EMSCRIPTEN_KEEPALIVE void psohonba_resized(int id, int width, int height) {
   deliver(id, [&](ui::Application& app, ui::Form& f) { app.windowResized(f, width, height); });
 }
 
-// state: 0 normal, 1 minimised, 2 maximised.
+// Page: call('state', id, state), a window state's number (setUpPage).
 EMSCRIPTEN_KEEPALIVE void psohonba_state(int id, int state) {
   deliver(id, [&](ui::Application& app, ui::Form& f) {
     if (state >= 0 && state <= static_cast<int>(ui::WindowState::Maximized))
@@ -371,30 +389,45 @@ EMSCRIPTEN_KEEPALIVE void psohonba_state(int id, int state) {
   });
 }
 
-// The page became visible again: the ticks that a throttled timeout held
-// back are delivered now (one tick, then the rhythm).
+// Page: call('wake'). The page became visible again: the ticks that a
+// throttled timeout held back are delivered now (one tick, then the rhythm).
 EMSCRIPTEN_KEEPALIVE void psohonba_wake() {
   if (web::WebHost* h = web::WebHost::instance()) h->event(0, [](ui::Application&, ui::Form*) {});
 }
 
-// Virtual clock only: the time in milliseconds from the start.
+// Page: call('scale', ratio, touch, width, height, fitWidth, fitHeight).
+// The page's scale, by the hosts' one rule (host::pageScale): device pixels
+// per game pixel for a page of width x height CSS pixels at `ratio` device
+// pixels per CSS pixel; on a touch screen (touch 1) the game's pixels are
+// enlarged to fit a window of fitWidth x fitHeight game pixels (0: none).
+// A whole number is k whole device pixels per game pixel; any other, f.
+EMSCRIPTEN_KEEPALIVE double psohonba_scale(double ratio, int touch, int width, int height, int fitWidth,
+                                           int fitHeight) {
+  return host::pageScale(ratio, touch != 0, width, height, fitWidth, fitHeight);
+}
+
+// Page: call('advance_to', ms). Virtual clock only: the time in milliseconds
+// from the start.
 EMSCRIPTEN_KEEPALIVE void psohonba_advance_to(double ms) {
   if (web::WebHost* h = web::WebHost::instance()) h->advanceTo(static_cast<std::int64_t>(std::llround(ms * 1000.0)));
 }
 
-// Tests: how many timers the program may run from now on.
+// Page: call('set_timer_capacity', capacity). Tests: how many timers the
+// program may run from now on.
 EMSCRIPTEN_KEEPALIVE void psohonba_set_timer_capacity(int capacity) {
   if (web::WebHost* h = web::WebHost::instance(); h && h->app()) h->app()->timers().setCapacity(capacity);
 }
 
-// Tests: where the program believes window `id` stands (its outer corner,
-// as left * 65536 + top), to compare with where the page shows it.
+// Page: call('window_place', id). Tests: where the program believes window
+// `id` stands (its outer corner, as left * 65536 + top), to compare with
+// where the page shows it.
 EMSCRIPTEN_KEEPALIVE int psohonba_window_place(int id) {
   web::WebHost* h = web::WebHost::instance();
   const ui::Form* f = h ? h->form(id) : nullptr;
   return f ? f->Left * 65536 + f->Top : -1;
 }
 
+// Page: call('running_timers'). Tests: how many timers run.
 EMSCRIPTEN_KEEPALIVE int psohonba_running_timers() {
   web::WebHost* h = web::WebHost::instance();
   return h && h->app() ? h->app()->timers().running() : -1;

@@ -49,6 +49,7 @@ class WebHost : public ui::Host {
   void boundsChanged(ui::Form& form) override;
   void present(ui::Form& form, const std::vector<ui::Rect>& rects) override;
   void setPointer(ui::Pointer shape) override;
+  void activated(ui::Form* form) override;
   ui::FrameExtents defaultFrame(const ui::Form&) const override { return ui::kClassicFrame; }
   void reportError(const std::string& message) override;
   void runLoop(ui::Application& app) override;

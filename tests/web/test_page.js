@@ -42,6 +42,16 @@ test('the welcome window: its place and size, colours, no title-bar boxes, the p
     assert.deepEqual([w.left, w.top], [284, 195]);
     assert.deepEqual([w.client.width, w.client.height], [358, 167]);
     assert.deepEqual([w.width, w.height], [358 + 8, 167 + 27]);
+    // The frame the native layer assumes (4-pixel border, 18-pixel title
+    // bar, a 1-pixel gap): the title bar inside the border, the client area
+    // under the gap.
+    const bar = await page.evaluate((caption) => {
+      const e = [...document.querySelectorAll('#desktop .form')].find((x) => x.getAttribute('aria-label') === caption);
+      const r = e.getBoundingClientRect(), b = e.querySelector('.titlebar').getBoundingClientRect();
+      return [b.left - r.left, b.top - r.top, r.right - b.right, b.height];
+    }, c.WELCOME);
+    assert.deepEqual(bar, [4, 4, 4, 18], 'the title bar: left, top, right, height');
+    assert.equal(w.client.top - (w.top + 4 + 18), 1, 'the gap under the title bar');
     assert.deepEqual(w.backing, { width: 358, height: 167 });
     assert.deepEqual(w.boxes, []);
     assert.ok(w.active);
@@ -90,6 +100,9 @@ test('Návod shows the instructions window with its text; its close box hides it
       const close = await page.$('[aria-label="Form6"] .box.close');
       await close.click();
       await c.windowShown(page, c.INSTRUCTIONS, false);
+      // The program hands activation back to the welcome window, active
+      // before it; the page shows that.
+      await lib.until('the welcome window active again', async () => (await lib.windowNamed(page, c.WELCOME)).active);
       await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
       w = await c.windowShown(page, c.INSTRUCTIONS);
       assert.deepEqual([w.left, w.top, w.width, w.height], [220, 140, 357, 291]);

@@ -341,11 +341,16 @@ for (const screen of SCREENS.filter((s) => s.touch)) {
       await touch(cdp, 'touchStart', [navod]);
       await touch(cdp, 'touchCancel', []);
       const ground = await pointOf(page, c.WELCOME, 350, 100);
+      const untouched = await lib.canvasPixels(page, c.WELCOME);
       await touch(cdp, 'touchStart', [ground]);
       await touch(cdp, 'touchStart', [ground, navod]);
       await touch(cdp, 'touchMove', [ground, [navod[0] + 1, navod[1] + 1]]);
+      // The second finger's press reaches no button: the window's pixels
+      // are those it had before, even while that finger rests on Návod.
+      c.assertSamePixels(await lib.canvasPixels(page, c.WELCOME), untouched, 1, 'the second finger down on Návod');
       await touch(cdp, 'touchEnd', [[navod[0] + 1, navod[1] + 1, 1]]);
       await touch(cdp, 'touchEnd', [[...ground, 0]]);
+      c.assertSamePixels(await lib.canvasPixels(page, c.WELCOME), untouched, 1, 'both fingers lifted');
       const [x, y] = [screen.width / 2, screen.height - 10];
       await touch(cdp, 'touchStart', [[x, y], [x + 10, y - 10]]);
       for (let i = 1; i <= 5; i++) await touch(cdp, 'touchMove', [[x - 20 * i, y], [x + 10 + 20 * i, y - 10 - 20 * i]]);
