@@ -113,10 +113,19 @@ test('Firefox on a phone 360 x 640 at 2: taps on Návod, DO TOHO! and a runner; 
     assert.deepEqual([s.coarse, s.w, s.h, s.dpr], [true, screen.width, screen.height, screen.dpr], 'a phone\'s screen');
     const f = Math.min(screen.width / 488, screen.height / 391);
     assert.ok(s.unit <= f + 1e-9 && s.unit >= 0.75 * f, `unit ${s.unit} within [3/4 f, f], f ${f}`);
-    // A long press on the caption: no menu, nothing selected.
-    await touch(...(await e.middleOf(page, c.WELCOME, '.caption')), 1200);
+    // A long press on the caption: no menu, nothing selected. Firefox sends
+    // no menu for a long press of the protocol's touch (a plain page shows
+    // none either), so what a phone's browser sends there is sent too: the
+    // page refuses each.
+    const caption = await e.middleOf(page, c.WELCOME, '.caption');
+    await touch(...caption, 1200);
     assert.ok((await page.evaluate(() => window.menus)).every((prevented) => prevented), 'a context menu allowed');
     assert.equal(await page.evaluate(() => String(getSelection())), '', 'text selected');
+    assert.deepEqual(await page.evaluate(([x, y]) => ['contextmenu', 'selectstart', 'dragstart'].map((type) => {
+      const ev = new MouseEvent(type, { bubbles: true, cancelable: true, clientX: x, clientY: y });
+      document.elementFromPoint(x, y).dispatchEvent(ev);
+      return ev.defaultPrevented;
+    }), caption), [true, true, true], 'context menu, selection, drag refused');
     await touch(...(await pointOf(c.WELCOME, ...c.NAVOD)));
     await c.windowShown(page, c.INSTRUCTIONS);
     await touch(...(await e.middleOf(page, c.INSTRUCTIONS, '.box.close')));
