@@ -15,9 +15,10 @@ test_packages=(xvfb openbox xdotool wmctrl imagemagick x11-utils x11-apps x11-xs
 # hardening-check) would bring some ninety more.
 lean_packages=(devscripts)
 # The web edition: Debian's emscripten (with its node modules) and python3
-# for the page's build steps; its tests drive Debian's chromium from node.
+# for the page's build steps; its tests drive Debian's chromium, firefox-esr
+# and WebKitGTK (WebKitWebDriver with libwebkit2gtk's MiniBrowser, under Xvfb).
 web_packages=(emscripten python3)
-web_test_packages=(chromium)
+web_test_packages=(chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb openbox)
 
 wanted=("${build_packages[@]}")
 build_modules=false test_modules=false

@@ -730,15 +730,24 @@ var Desktop = (function () {
 
   // --- Keys: to the active window -------------------------------------------
 
+  // A key by its name; where the name says nothing (WebKitGTK names Shift+Tab
+  // "Unidentified"), by the key's place on the keyboard.
+  const CODE_KEYS = { Tab: 'Tab', Space: ' ', Enter: 'Enter', NumpadEnter: 'Enter', ArrowLeft: 'ArrowLeft',
+    ArrowRight: 'ArrowRight', ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown' };
+  function keyName(e) {
+    if (e.key && e.key !== 'Unidentified') return e.key;
+    return CODE_KEYS[e.code] || e.key;
+  }
+
   function onKey(e, down) {
     if (box) {
       // The message box is modal: it takes every key, and OK is its only button.
-      if (down && (e.key === 'Enter' || e.key === ' ' || e.key === 'Escape')) closeBox();
+      if (down && ['Enter', ' ', 'Escape'].includes(keyName(e))) closeBox();
       e.preventDefault();
       return;
     }
     if (!active || endedPanel) return;
-    const code = KEYS[e.key];
+    const code = KEYS[keyName(e)];
     if (code === undefined) {
       call('key', active.id, down ? 1 : 0, OTHER_KEY, e.shiftKey ? 1 : 0);
       return;

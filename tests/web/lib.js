@@ -1,5 +1,6 @@
-// Helpers of the browser tests and the benchmark: Debian's chromium started
-// headless through puppeteer-core (which downloads no browser), a static
+// Helpers of the browser tests and the benchmark: Debian's chromium (and
+// firefox-esr, over WebDriver BiDi) started headless through puppeteer-core
+// (which downloads no browser), a static
 // server for the site on 127.0.0.1, polling with deadlines, and readers of
 // the page's windows and canvas pixels.
 'use strict';
@@ -12,6 +13,7 @@ const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
 
 const CHROMIUM = process.env.PSOHONBA_CHROMIUM || '/usr/bin/chromium';
+const FIREFOX = process.env.PSOHONBA_FIREFOX || '/usr/bin/firefox-esr';
 
 // Every browser started here, killed by process id on every way out.
 // Chromium leads a process group of its own (puppeteer starts it detached),
@@ -81,11 +83,50 @@ async function launch({ scale = 1, width = 1024, height = 768, extraArgs = [] } 
   return { browser, close };
 }
 
+// Debian's Firefox ESR, headless, over WebDriver BiDi: the page laid out at
+// `scale` device pixels per CSS pixel (the pref layout.css.devPixelsPerPx,
+// fractional ratios included), a coarse primary pointer where `touch` (as a
+// phone's), and `prefs` more.
+async function launchFirefox({ scale = 1, width = 1024, height = 768, touch = false, prefs = {} } = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'psohonba-firefox-'));
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: FIREFOX,
+    headless: true,
+    protocolTimeout: 120000,
+    defaultViewport: { width, height },
+    userDataDir: profile,
+    extraPrefsFirefox: {
+      'layout.css.devPixelsPerPx': String(scale),
+      // Pointer capabilities: 1 coarse, 2 fine; 4 hover.
+      ...(touch ? { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1, 'dom.w3c_touch_events.enabled': 1 } : {}),
+      'browser.shell.checkDefaultBrowser': false,
+      'datareporting.policy.dataSubmissionEnabled': false,
+      'toolkit.telemetry.reportingpolicy.firstRun': false,
+      'app.update.enabled': false,
+      ...prefs,
+    },
+  });
+  const record = { pid: browser.process().pid, profile };
+  started.add(record);
+  const close = async () => {
+    try {
+      await Promise.race([browser.close(), new Promise((r) => setTimeout(r, 5000))]);
+    } finally {
+      kill(record.pid);
+      removeProfile(profile);
+      started.delete(record);
+    }
+  };
+  return { browser, close };
+}
+
 // Serves a folder on 127.0.0.1 at a free port; with gzip, compressed as a
 // static server sends it to a browser that accepts it.
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
-async function serve(folder, { gzip = false } = {}) {
+// With `inject`, that HTML goes at the start of each page's head.
+async function serve(folder, { gzip = false, inject = '' } = {}) {
   const compressed = new Map();  // file -> its gzip, made once as a static server keeps it
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -97,6 +138,11 @@ async function serve(folder, { gzip = false } = {}) {
     }
     const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-store' };
+    if (inject && path.extname(file) === '.html') {
+      res.writeHead(200, headers);
+      res.end(fs.readFileSync(file, 'utf8').replace('<head>', '<head>' + inject));
+      return;
+    }
     if (gzip && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
       if (!compressed.has(file)) compressed.set(file, zlib.gzipSync(fs.readFileSync(file), { level: 6 }));
       res.writeHead(200, { ...headers, 'Content-Encoding': 'gzip' });
@@ -257,5 +303,5 @@ async function clickClient(page, caption, x, y, options = {}) {
   await page.mouse.click(w.client.left + (x + 0.5) * unit, w.client.top + (y + 0.5) * unit, options);
 }
 
-module.exports = { launch, serve, until, watchErrors, windows, windowNamed, canvasPixels, parsePpm, parsePng, clickClient,
-  CHROMIUM };
+module.exports = { launch, launchFirefox, serve, until, watchErrors, windows, windowNamed, canvasPixels, parsePpm, parsePng, clickClient,
+  CHROMIUM, FIREFOX };

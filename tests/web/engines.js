@@ -1,0 +1,422 @@
+// What the tests of the other browser engines (Firefox, WebKitGTK) do in
+// each: the steps of a player, written once over a driver `d`:
+//   d.page      a puppeteer page, or the WebDriver page of webdriver.js (the
+//               calls lib.js uses: evaluate, mouse)
+//   d.key(name, shift)   a key pressed (and released)
+//   d.screen()  the viewport's screen pixels (device pixels) as lib.parsePng
+//               gives them
+// The page's errors come from a recorder that the tests' server puts into
+// the page (WebDriver shows no console), read with errorsOf.
+'use strict';
+
+const assert = require('node:assert/strict');
+const lib = require('./lib.js');
+const c = require('./common.js');
+
+// Records the page's uncaught exceptions, rejections and console errors in
+// window.psohonbaErrors, before any script of the page runs.
+const RECORDER = `<script>
+window.psohonbaErrors = [];
+addEventListener('error', (e) => psohonbaErrors.push('exception: ' + e.message));
+addEventListener('unhandledrejection', (e) => psohonbaErrors.push('rejection: ' + e.reason));
+(() => { const original = console.error; console.error = function (...a) { psohonbaErrors.push('console: ' + a.join(' ')); return original.apply(this, a); }; })();
+</script>`;
+
+// The canvas pixels of a window (its backing store), as lib.canvasPixels
+// gives them, brought over as one base64 string: WebDriver BiDi and classic
+// WebDriver carry a long array of numbers slowly, number by number.
+async function pixelsOf(page, caption) {
+  const { width, height, b64 } = await page.evaluate((caption) => {
+    const w = [...document.querySelectorAll('#desktop .form[role="dialog"]')].find(
+      (e) => e.getAttribute('aria-label') === caption);
+    const cv = w.querySelector('canvas');
+    const d = cv.getContext('2d').getImageData(0, 0, cv.width, cv.height).data;
+    let bin = '';
+    for (let i = 0; i < d.length; i += 0x8000) bin += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return { width: cv.width, height: cv.height, b64: btoa(bin) };
+  }, caption);
+  const raw = Buffer.from(b64, 'base64');
+  const data = new Array(width * height);
+  for (let i = 0; i < data.length; i++) data[i] = (raw[4 * i] << 16) | (raw[4 * i + 1] << 8) | raw[4 * i + 2];
+  return { width, height, data };
+}
+
+function errorsOf(page) {
+  return page.evaluate(() => window.psohonbaErrors || ['no error recorder in the page']);
+}
+
+const LANE3_RUNNER_AT_150 = [414, 190];  // in its catch zone at 150 ms
+
+// The middle of an element of a window (CSS pixels of the page).
+function middleOf(page, caption, selector) {
+  return page.evaluate((caption, selector) => {
+    const w = [...document.querySelectorAll('#desktop .form, #desktop .ended')].find(
+      (e) => e.getAttribute('aria-label') === caption);
+    const r = (selector ? w.querySelector(selector) : w).getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2];
+  }, caption, selector);
+}
+
+async function clickAt(page, [x, y], options) {
+  await page.mouse.click(x, y, options);
+}
+
+// Waits until the instructions window stands at `bounds` (outer, CSS pixels
+// at unit 1) with its canvas sized to match.
+function instructionsAt(page, bounds, what) {
+  return lib.until(what, async () => {
+    const w = await lib.windowNamed(page, c.INSTRUCTIONS);
+    return w && w.backing.width === bounds[2] - 8 && w.backing.height === bounds[3] - 27 &&
+      String([w.left, w.top, w.width, w.height]) === String(bounds) && w;
+  }, 20000).catch(async (e) => {
+    const w = await lib.windowNamed(page, c.INSTRUCTIONS);
+    assert.fail(`${what}: ${w && [w.left, w.top, w.width, w.height]} (${e.message})`);
+  });
+}
+
+// The site served with the recorder: loads, shows the welcome window's
+// first frame, the pot moves, no error.
+async function loads(d, url) {
+  const { page } = d;
+  await page.goto(url);
+  // The browser's first page: on a loaded machine it takes a while.
+  await lib.until('the first painted frame', () => page.evaluate(() => typeof Desktop === 'object' && Desktop.firstFrameAt),
+    90000);
+  const first = await pixelsOf(page, c.WELCOME);
+  await lib.until('the pot to move', async () => !c.samePixels(first, await pixelsOf(page, c.WELCOME)), 90000);
+  assert.deepEqual(await errorsOf(page), []);
+}
+
+// A game played through on the virtual clock (url ends in ?clock=virtual)
+// by the real pointer, at unit 1.
+async function playThrough(d, url) {
+  const { page } = d;
+  await page.goto(url);
+  await c.windowShown(page, c.WELCOME);
+  const [pw, ph] = await page.evaluate(() => [innerWidth, innerHeight]);
+  const normal = [190, 112, 357, 291];
+  // Návod; the instructions dragged by the title bar, resized by the corner.
+  await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
+  let w = await instructionsAt(page, normal, 'the instructions shown');
+  await page.mouse.move(w.left + 100, w.top + 12);
+  await page.mouse.down();
+  await page.mouse.move(w.left + 115, w.top + 26, { steps: 2 });
+  await page.mouse.move(w.left + 130, w.top + 40, { steps: 2 });
+  await page.mouse.up();
+  const moved = [220, 140, 357, 291];
+  w = await instructionsAt(page, moved, 'the instructions moved');
+  await page.mouse.move(w.left + w.width - 2, w.top + w.height - 2);
+  await page.mouse.down();
+  await page.mouse.move(w.left + w.width + 28, w.top + w.height + 18, { steps: 2 });
+  await page.mouse.move(w.left + w.width + 58, w.top + w.height + 38, { steps: 2 });
+  await page.mouse.up();
+  const sized = [220, 140, 417, 331];
+  await instructionsAt(page, sized, 'the instructions resized');
+  // Minimised to the row and back.
+  await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.box.minimize'));
+  await c.windowShown(page, c.INSTRUCTIONS, false);
+  await lib.until('the minimised window', () => page.evaluate(() => !!document.querySelector('.tray .minimized')));
+  await clickAt(page, await page.evaluate(() => {
+    const r = document.querySelector('.tray .minimized').getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2];
+  }));
+  await instructionsAt(page, sized, 'the instructions restored from the row');
+  // Maximised by its box and back, then by a double click on its title bar
+  // and back.
+  const full = [0, 0, pw, ph];
+  await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.box.maximize'));
+  await instructionsAt(page, full, 'maximised by the box');
+  await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.box.maximize'));
+  await instructionsAt(page, sized, 'restored by the box');
+  await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.caption'), { count: 2 });
+  await instructionsAt(page, full, 'maximised by a double click on the title bar');
+  await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.caption'), { count: 2 });
+  await instructionsAt(page, sized, 'restored by a double click on the title bar');
+  await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.box.close'));
+  await c.windowShown(page, c.INSTRUCTIONS, false);
+
+  // DO TOHO!, a runner caught in its zone (the tally icon), Znovu.
+  await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
+  await c.windowShown(page, c.BOARD);
+  const clicks = [[0, 'Form1', ...c.DO_TOHO]];
+  await c.advance(page, 150);
+  await lib.clickClient(page, c.BOARD, ...LANE3_RUNNER_AT_150);
+  clicks.push([150, 'Form2', ...LANE3_RUNNER_AT_150]);
+  await c.advance(page, 200);
+  c.assertSamePixels(await pixelsOf(page, c.BOARD), c.reference('Form2', 200, clicks), 1, 'the board after the catch');
+  await c.advance(page, 300);
+  await lib.clickClient(page, c.BOARD, ...c.ZNOVU);
+  clicks.push([300, 'Form2', ...c.ZNOVU]);
+  await c.advance(page, 350);
+  c.assertSamePixels(await pixelsOf(page, c.BOARD), c.reference('Form2', 350, clicks), 1, 'the board after Znovu');
+  // Konec on the board, Konec on the welcome window, Hrát znovu.
+  await lib.clickClient(page, c.BOARD, ...c.BOARD_KONEC);
+  await c.windowShown(page, c.BOARD, false);
+  await lib.clickClient(page, c.WELCOME, ...c.KONEC);
+  await lib.until('the end', () => page.evaluate(() => document.body.innerText.includes('Hra skončila.')));
+  assert.deepEqual(await lib.windows(page), []);
+  await clickAt(page, await page.evaluate(() => {
+    const b = [...document.querySelectorAll('button')].find((e) => e.textContent === 'Hrát znovu');
+    const r = b.getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2];
+  }));
+  await c.windowShown(page, c.WELCOME);
+  assert.deepEqual((await lib.windows(page)).map((x) => x.caption), [c.WELCOME]);
+  assert.deepEqual(await errorsOf(page), []);
+}
+
+// The screen's pixels of a window's client area, cut from the viewport's
+// screen pixels at whole device pixels.
+async function screenOf(d, caption) {
+  const w = await lib.windowNamed(d.page, caption);
+  const dpr = await d.page.evaluate(() => devicePixelRatio);
+  const shot = await d.screen();
+  const x0 = Math.round(w.client.left * dpr), y0 = Math.round(w.client.top * dpr);
+  const width = Math.round((w.client.left + w.client.width) * dpr) - x0;
+  const height = Math.round((w.client.top + w.client.height) * dpr) - y0;
+  const data = new Array(width * height);
+  for (let y = 0; y < height; y++)
+    for (let x = 0; x < width; x++) data[y * width + x] = shot.data[(y0 + y) * shot.width + x0 + x];
+  return { width, height, data };
+}
+
+// Waits until the screen shows a window's canvas as painted (the engine
+// puts a new frame on the screen a moment after the page drew it), then
+// compares it with `ref` enlarged k times.
+async function onScreen(d, caption, ref, k, what) {
+  let last = null;
+  await lib.until(`${what} on the screen`, async () => {
+    last = await screenOf(d, caption);
+    return last.width === ref.width * k && last.height === ref.height * k &&
+      last.data.every((v, i) => v === ref.data[Math.floor(Math.floor(i / last.width) / k) * ref.width +
+        Math.floor((i % last.width) / k)]);
+  }, 10000).catch(() => {});
+  c.assertSamePixels(last, ref, k, what);
+}
+
+// The welcome window and the board on the screen: the native layer's pixels,
+// each a k x k block of device pixels.
+async function screenPixels(d, url, ratio) {
+  const { page } = d;
+  await page.goto(url);
+  await c.windowShown(page, c.WELCOME);
+  const s = await page.evaluate(() => ({ ...Desktop.scale }));
+  assert.deepEqual([s.mode, s.k], ['k', Math.max(1, Math.round(ratio))], `the scale at ratio ${ratio}`);
+  await onScreen(d, c.WELCOME, c.reference('Form1', 0), s.k, `the welcome window at ratio ${ratio}`);
+  await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
+  await c.windowShown(page, c.BOARD);
+  await c.advance(page, 100);
+  await onScreen(d, c.BOARD, c.reference('Form2', 100, [[0, 'Form1', ...c.DO_TOHO]]), s.k, `the board at ratio ${ratio}`);
+  assert.deepEqual(await errorsOf(page), []);
+}
+
+// Keys: Tab, Shift+Tab, Space and Enter move the focus and press the focused
+// button; the page keeps the keyboard (nothing of the page takes the focus,
+// the page does not scroll).
+async function keys(d, url) {
+  const { page } = d;
+  await page.goto(url);
+  await c.windowShown(page, c.WELCOME);
+  const kept = async (what) => assert.deepEqual(await page.evaluate(() =>
+    [document.hasFocus(), document.activeElement === document.body, scrollX, scrollY]), [true, true, 0, 0],
+  `${what}: the page keeps the keyboard`);
+  // DO TOHO! has the focus; Tab twice reaches Návod, Space presses it.
+  await d.key('Tab');
+  await d.key('Tab');
+  await d.key(' ');
+  await c.windowShown(page, c.INSTRUCTIONS);
+  await kept('Tab, Space');
+  // Back on the welcome window (the focus still on Návod): Shift+Tab twice
+  // goes back round to DO TOHO!, and Enter presses it.
+  await lib.clickClient(page, c.WELCOME, 340, 20);
+  await lib.until('the welcome window active', async () => (await lib.windowNamed(page, c.WELCOME)).active);
+  await d.key('Tab', true);
+  await kept('Shift+Tab');
+  await d.key('Tab', true);
+  await kept('Shift+Tab again');
+  await d.key('Enter');
+  await c.windowShown(page, c.BOARD);
+  // The board's focus starts on Konec; Shift+Tab goes back round to Znovu,
+  // and Enter restarts the hunt, as a click on Znovu would.
+  await c.advance(page, 2000);
+  await d.key('Tab', true);
+  await d.key('Enter');
+  await c.advance(page, 2100);
+  c.assertSamePixels(await pixelsOf(page, c.BOARD),
+    c.reference('Form2', 2100, [[0, 'Form1', ...c.DO_TOHO], [2000, 'Form2', ...c.ZNOVU]]), 1, 'after the restart by keys');
+  await kept('Shift+Tab, Enter');
+  assert.deepEqual(await errorsOf(page), []);
+}
+
+// Installable and offline: the service worker controls the page after a
+// reload; with the server stopped a reload plays.
+async function offline(d, server) {
+  const { page } = d;
+  await page.goto(server.url);
+  await c.windowShown(page, c.WELCOME);
+  await lib.until('the service worker active', () => page.evaluate(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return !!(r && r.active && r.active.state === 'activated');
+  }));
+  await d.reload();
+  await c.windowShown(page, c.WELCOME);
+  assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'controlled after a reload');
+  await server.close();
+  await d.reload();
+  await c.windowShown(page, c.WELCOME);
+  const first = await pixelsOf(page, c.WELCOME);
+  await lib.until('the pot to move offline', async () => !c.samePixels(first, await pixelsOf(page, c.WELCOME)));
+  await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
+  await c.windowShown(page, c.BOARD);
+  assert.deepEqual(await errorsOf(page), []);
+}
+
+// The pointer edge table at whole device pixels: for each edge of "DO TOHO!"
+// (its box on the welcome window) and of the runner of lane 3 at 150 ms of
+// the first hunt (its box on the board, where the native layer catches it),
+// a press at the last device pixel inside is a press on it and one at the
+// first device pixel outside is not. The pointer goes to whole CSS pixels
+// (Firefox and WebDriver take no fractions), so of those the nearest to
+// each edge are taken.
+const DO_TOHO_BOX = { left: 200, top: 136, right: 329, bottom: 161 };
+const RUNNER_AT = 150;
+const RUNNER_BOX = { left: 364, top: 160, right: 469, bottom: 233 };
+
+// Where a window's client area shows on the screen, and the CSS positions
+// of the pointer at whole device pixels near its game pixels.
+async function pointerMap(d, caption, ref) {
+  const { page } = d;
+  const w = await lib.windowNamed(page, caption);
+  const { dpr, k } = await page.evaluate(() => ({ dpr: devicePixelRatio, k: Desktop.scale.backing }));
+  // The device pixel where the engine put the canvas's first pixel: found on
+  // the screen, near the client area's rectangle (engines snap a fractional
+  // place to device pixels each their own way).
+  const shot = await d.screen();
+  const estimate = [Math.round(w.client.left * dpr), Math.round(w.client.top * dpr)];
+  let origin = null;
+  for (let dy = -2; dy <= 2 && !origin; dy++)
+    for (let dx = -2; dx <= 2 && !origin; dx++) {
+      const [ox, oy] = [estimate[0] + dx, estimate[1] + dy];
+      let same = true;
+      for (let y = 0; y < ref.height * k && same; y += 3)
+        for (let x = 0; x < ref.width * k && same; x += 3)
+          same = shot.data[(oy + y) * shot.width + ox + x] === ref.data[Math.floor(y / k) * ref.width + Math.floor(x / k)];
+      if (same) origin = [ox, oy];
+    }
+  assert.ok(origin, `${caption}: its pixels on the screen near device pixel ${estimate}`);
+  // The game pixel under CSS position v along axis a: the engine puts the
+  // pointer on the nearest device pixel (a position halfway between two is
+  // left out, as either may be taken).
+  const clear = (v) => Math.abs(v * dpr - Math.floor(v * dpr) - 0.5) > 1e-9;
+  const gameAt = (a, v) => Math.floor((Math.round(v * dpr) - origin[a]) / k);
+  const cssOf = (a, g) => Math.floor((origin[a] + (g + 0.5) * k) / dpr);
+  // The nearest clear CSS positions at game pixel g or past it, and before.
+  const near = (a, g) => {
+    const vs = [];
+    for (let v = cssOf(a, g) - 6; v <= cssOf(a, g) + 6; v++) if (clear(v)) vs.push(v);
+    return [Math.min(...vs.filter((v) => gameAt(a, v) >= g)), Math.max(...vs.filter((v) => gameAt(a, v) < g))];
+  };
+  // The presses at a box's edges: [name, [x, y] CSS, [x, y] game, inside].
+  const presses = (box) => {
+    const out = [];
+    const middle = [cssOf(0, Math.floor((box.left + box.right) / 2)), cssOf(1, Math.floor((box.top + box.bottom) / 2))];
+    for (const [a, lo, hi] of [[0, box.left, box.right], [1, box.top, box.bottom]]) {
+      const name = a ? ['top', 'bottom'] : ['left', 'right'];
+      const [loIn, loOut] = near(a, lo), [hiOut, hiIn] = near(a, hi);
+      for (const [what, v, inside] of [[`${name[0]} edge, first pixel inside`, loIn, true],
+        [`${name[0]} edge, last pixel before`, loOut, false], [`${name[1]} edge, last pixel inside`, hiIn, true],
+        [`${name[1]} edge, first pixel beyond`, hiOut, false]]) {
+        const css = a ? [middle[0], v] : [v, middle[1]];
+        out.push([what, css, [gameAt(0, css[0]), gameAt(1, css[1])], inside]);
+      }
+    }
+    return out;
+  };
+  return { dpr, k, presses };
+}
+
+async function edgeTable(d, url) {
+  const { page } = d;
+  await page.goto(url);
+  await c.windowShown(page, c.WELCOME);
+  const { dpr, k, presses } = await pointerMap(d, c.WELCOME, c.reference('Form1', 0));
+  // Each release counted once the page's own handlers have run (the
+  // program shows the board within the release's handler).
+  await page.evaluate(() => {
+    window.psohonbaReleases = 0;
+    addEventListener('pointerup', () => window.psohonbaReleases++);
+  });
+  const wrong = [];
+  for (const [name, [x, y], game, hit] of presses(DO_TOHO_BOX)) {
+    const n = await page.evaluate(() => window.psohonbaReleases);
+    await page.mouse.click(x, y);
+    await lib.until('the release handled', () => page.evaluate((n) => window.psohonbaReleases > n, n));
+    const shown = !!(await lib.windowNamed(page, c.BOARD));
+    if (shown !== hit) wrong.push(`DO TOHO!, ${name}: CSS (${x}, ${y}), game pixel ${game}, board ${shown ? 'shown' : 'not shown'}`);
+    if (shown) {
+      await lib.clickClient(page, c.BOARD, ...c.BOARD_KONEC);
+      await c.windowShown(page, c.BOARD, false);
+    }
+  }
+  assert.deepEqual(wrong, [], `at ratio ${dpr} (k ${k})`);
+  assert.deepEqual(await errorsOf(page), []);
+
+  // The runner, pressed at 150 ms and looked at 200 ms later: the presses
+  // beyond its edges on one page (none catches it), each press inside on a
+  // page of its own (a catch hides it); the board then holds the native
+  // layer's pixels for presses at those game pixels, which catch it inside
+  // and not beyond.
+  const start = [[0, 'Form1', ...c.DO_TOHO]];
+  const none = c.reference('Form2', 200, start);
+  let table = null;
+  const hunt = async (which) => {
+    await page.goto(url);
+    await c.windowShown(page, c.WELCOME);
+    await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
+    await c.windowShown(page, c.BOARD);
+    await c.advance(page, RUNNER_AT);
+    if (!table) table = (await pointerMap(d, c.BOARD, c.reference('Form2', RUNNER_AT, start))).presses(RUNNER_BOX);
+    const chosen = table.filter(which);
+    const clicks = [...start];
+    for (const [, [x, y], game] of chosen) {
+      await page.mouse.click(x, y);
+      clicks.push([RUNNER_AT, 'Form2', ...game]);
+    }
+    await c.advance(page, 200);
+    const ref = c.reference('Form2', 200, clicks);
+    assert.equal(c.samePixels(ref, none), !chosen[0][3], `the native layer: ${chosen.map((p) => p[0])} at game pixels ` +
+      `${chosen.map((p) => p[2])} ${chosen[0][3] ? 'catch' : 'miss'} the runner`);
+    c.assertSamePixels(await pixelsOf(page, c.BOARD), ref, k, `the runner at ratio ${dpr}, ` +
+      chosen.map(([name, css]) => `${name} (CSS ${css})`).join(', '));
+    assert.deepEqual(await errorsOf(page), []);
+  };
+  await hunt((p) => !p[3]);
+  for (let i = 0; i < 8; i++) if (table[i][3]) await hunt((p) => p === table[i]);
+}
+
+// The page's wake-ups on the real clock with the board's lanes running
+// (served with window.psohonbaWakes made before the page's scripts, see
+// WAKES): none comes before its tick is due by the page's own clock, which
+// in Firefox steps by whole milliseconds.
+const WAKES = '<script>window.psohonbaWakes = [];</script>';
+async function wakeups(d, url, count = 300) {
+  const { page } = d;
+  await page.goto(url);
+  await c.windowShown(page, c.WELCOME);
+  await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
+  await c.windowShown(page, c.BOARD);
+  await lib.clickClient(page, c.BOARD, ...c.ZNOVU);
+  // A new hunt each time the last one is over (only the pot's timer left).
+  const wakes = await lib.until(`${count} wake-ups`, async () => {
+    const [all, running] = await page.evaluate(() => [window.psohonbaWakes, Module._psohonba_running_timers()]);
+    if (all.length < count && running < 3) await lib.clickClient(page, c.BOARD, ...c.ZNOVU);
+    return all.length >= count && all;
+  }, 180000);
+  const early = wakes.filter(([due, now]) => now < due);
+  assert.deepEqual(early.slice(0, 5), [], `${early.length} of ${wakes.length} wake-ups before their due time ` +
+    '([due, woke, ticks] in microseconds)');
+  assert.deepEqual(await errorsOf(page), []);
+}
+
+module.exports = { pixelsOf, wakeups, WAKES, edgeTable,  RECORDER, errorsOf, loads, playThrough, screenPixels, screenOf, keys, offline, middleOf,
+  LANE3_RUNNER_AT_150 };

@@ -1,0 +1,76 @@
+// The page in WebKitGTK (Debian's MiniBrowser in automation mode, driven by
+// WebKitWebDriver under an Xvfb of the test's own, through the tests' own
+// WebDriver client, webdriver.js): the site loads and plays, a game played
+// through by the real pointer, the screen's pixels at device pixel ratios 1
+// and 2 (GDK_SCALE), the pointer's edge table, keys (Shift+Tab included,
+// which WebKitGTK names "Unidentified"), the service worker and offline play.
+// WebKitGTK takes whole GDK scales only and emulates no touch screen: those
+// steps are said to be left out.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const lib = require('./lib.js');
+const c = require('./common.js');
+const e = require('./engines.js');
+const { launchWebKit } = require('./webdriver.js');
+
+const site = { server: null, browsers: new Map() };
+async function open(scale = 1) {
+  if (!site.browsers.has(scale)) site.browsers.set(scale, await launchWebKit({ scale }));
+  const { page } = site.browsers.get(scale);
+  return {
+    page,
+    key: (name, shift = false) => page.keyboard.press(name, { shift }),
+    screen: async () => lib.parsePng(await page.screenshot()),
+    reload: () => page.reload(),
+  };
+}
+before(async () => {
+  site.server = await lib.serve(c.SITE, { inject: e.RECORDER });
+});
+after(async () => {
+  for (const b of site.browsers.values()) await b.close();
+  await site.server?.close();
+});
+
+test('WebKit: the site loads, its first frame shows, the pot moves, no error', async () =>
+  e.loads(await open(1), site.server.url));
+
+test('WebKit: a game played through by the real pointer', async () =>
+  e.playThrough(await open(1), site.server.url + '?clock=virtual'));
+
+for (const ratio of [1, 2])
+  test(`WebKit at ratio ${ratio}: the client areas' screen pixels are the native layer's`, async () =>
+    e.screenPixels(await open(ratio), site.server.url + '?clock=virtual', ratio));
+
+for (const ratio of [1, 2])
+  test(`WebKit at ratio ${ratio}: the pointer's edge table at whole device pixels`, async () =>
+    e.edgeTable(await open(ratio), site.server.url + '?clock=virtual'));
+
+test('WebKit: Tab, Shift+Tab, Space and Enter move the focus and press; the page keeps the keyboard', async () =>
+  e.keys(await open(1), site.server.url + '?clock=virtual'));
+
+test('WebKit: no timer wake-up comes before its tick is due by the page\'s clock', async () => {
+  const own = await lib.serve(c.SITE, { inject: e.RECORDER + e.WAKES });
+  try {
+    await e.wakeups(await open(1), own.url);
+  } finally {
+    await own.close();
+  }
+});
+
+test('WebKit: the service worker controls the page after a reload; with the server stopped a reload plays',
+  async () => {
+    const own = await lib.serve(c.SITE, { inject: e.RECORDER });
+    try {
+      await e.offline(await open(1), own);
+    } finally {
+      await own.close();
+    }
+  });
+
+test('WebKit: what this engine cannot be set to', (t) => {
+  t.diagnostic('left out in WebKitGTK: ratio 1.5 and the other fractional ratios (GDK_SCALE takes whole numbers ' +
+    'only), and touch (WebKitGTK emulates no touch screen and WebKitWebDriver sends no touch actions)');
+  console.log('WebKit: not tested here: fractional pixel ratios (GDK_SCALE is whole only); touch (no emulation)');
+});

@@ -1,0 +1,225 @@
+// The tests' own WebDriver client for WebKitGTK: WebKitWebDriver started on a
+// free port under an Xvfb and openbox of the test's own, driving MiniBrowser
+// in automation mode, and a page object with the few calls the helpers of
+// lib.js use on a puppeteer page (evaluate, mouse, keyboard, screenshot), so
+// that the same helpers read windows and pixels in every engine. Every
+// process started here is killed by process id (its process group) on every
+// way out.
+'use strict';
+
+const { spawn, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const net = require('node:net');
+const os = require('node:os');
+const path = require('node:path');
+
+const DRIVER = process.env.PSOHONBA_WEBKITDRIVER || '/usr/bin/WebKitWebDriver';
+function miniBrowser() {
+  if (process.env.PSOHONBA_MINIBROWSER) return process.env.PSOHONBA_MINIBROWSER;
+  for (const dir of ['/usr/lib/x86_64-linux-gnu', '/usr/lib/aarch64-linux-gnu', '/usr/lib'])
+    for (const v of ['webkit2gtk-4.1', 'webkitgtk-6.0', 'webkit2gtk-4.0']) {
+      const p = path.join(dir, v, 'MiniBrowser');
+      if (fs.existsSync(p)) return p;
+    }
+  // Wherever the package put it.
+  try {
+    const list = execFileSync('dpkg', ['-S', 'MiniBrowser'], { encoding: 'utf8' });
+    const m = list.match(/: (\S+\/MiniBrowser)$/m);
+    if (m) return m[1];
+  } catch (e) {
+    // not a Debian machine
+  }
+  throw new Error('MiniBrowser not found: install the webkit2gtk packages (scripts/deps.sh --test)');
+}
+
+const started = new Set();  // pids, each leading its process group
+function kill(pid) {
+  try {
+    process.kill(-pid, 'SIGKILL');
+  } catch (e) {
+    try {
+      process.kill(pid, 'SIGKILL');
+    } catch (e2) {
+      // already gone
+    }
+  }
+}
+process.on('exit', () => {
+  for (const pid of started) kill(pid);
+});
+for (const sig of ['SIGINT', 'SIGTERM']) process.on(sig, () => process.exit(130));
+
+function startProcess(cmd, args, env) {
+  const child = spawn(cmd, args, { env, detached: true, stdio: ['ignore', 'ignore', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (d) => { stderr = (stderr + d).slice(-4000); });
+  child.on('error', () => {});
+  started.add(child.pid);
+  return { child, stderr: () => stderr, kill: () => { kill(child.pid); started.delete(child.pid); } };
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.on('error', reject);
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+async function poll(what, probe, timeoutMs = 30000) {
+  const deadline = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    try {
+      last = await probe();
+      if (last) return last;
+    } catch (e) {
+      last = e;
+    }
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}; last: ${last && (last.message || last)}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// An Xvfb of its own (a free display number, found by Xvfb itself) with
+// openbox, at `width` x `height`.
+async function startDisplay(width, height) {
+  const fds = [];
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'],
+    { detached: true, stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+  started.add(xvfb.pid);
+  xvfb.on('error', () => {});
+  let out = '';
+  xvfb.stdio[3].on('data', (d) => { out += d; });
+  fds.push(xvfb);
+  const display = ':' + (await poll('Xvfb to report its display', () => /\n/.test(out) && out.trim(), 20000));
+  const env = { ...process.env, DISPLAY: display };
+  const wm = startProcess('openbox', ['--sm-disable'], env);
+  const close = () => { wm.kill(); kill(xvfb.pid); started.delete(xvfb.pid); };
+  return { display, env, close, kill: close };
+}
+
+class Session {
+  constructor(base, id) {
+    this.base = base;
+    this.id = id;
+  }
+
+  async cmd(method, suffix, body) {
+    const res = await fetch(`${this.base}/session/${this.id}${suffix}`, {
+      method, headers: { 'Content-Type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = await res.json();
+    if (json.value && json.value.error) throw new Error(`WebDriver ${suffix}: ${json.value.error}: ${json.value.message}`);
+    return json.value;
+  }
+}
+
+// WebKitWebDriver and MiniBrowser on a display of their own. `scale` is the
+// GDK scale (whole numbers only).
+async function launchWebKit({ width = 1024, height = 768, scale = 1 } = {}) {
+  const screen = await startDisplay(width * scale + 200, height * scale + 200);
+  const procs = [screen];
+  try {
+    const port = await freePort();
+    const env = { ...screen.env, GDK_SCALE: String(scale), GDK_DPI_SCALE: '1' };
+    const driver = startProcess(DRIVER, [`--port=${port}`], env);
+    procs.push(driver);
+    const base = `http://127.0.0.1:${port}`;
+    await poll('WebKitWebDriver to answer', async () => (await fetch(`${base}/status`)).ok, 20000);
+    const res = await fetch(`${base}/session`, {
+      method: 'POST', headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
+        'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] } } } }),
+    });
+    const json = await res.json();
+    if (!json.value || !json.value.sessionId) throw new Error(`no WebDriver session: ${JSON.stringify(json)}`);
+    const session = new Session(base, json.value.sessionId);
+    await session.cmd('POST', '/window/rect', { x: 0, y: 0, width, height });
+    const page = new WebKitPage(session, screen);
+    return {
+      page, session, screen,
+      close: async () => {
+        try {
+          await Promise.race([fetch(`${base}/session/${session.id}`, { method: 'DELETE' }),
+            new Promise((r) => setTimeout(r, 3000))]);
+        } catch (e) {
+          // the driver is killed anyway
+        }
+        for (const p of procs.reverse()) p.kill();
+        // MiniBrowser and its web processes are in the driver's group.
+      },
+    };
+  } catch (e) {
+    for (const p of procs.reverse()) p.kill();
+    throw e;
+  }
+}
+
+const KEYS = { Tab: '\uE004', Enter: '\uE007', Shift: '\uE008', ' ': ' ', Space: ' ', Escape: '\uE00C' };
+
+// The calls of a puppeteer page that the helpers use, over WebDriver.
+class WebKitPage {
+  constructor(session, screen) {
+    this.session = session;
+    this.screen = screen;
+    this.mouse = {
+      move: (x, y) => this.actions([{ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' }]),
+      down: () => this.actions([{ type: 'pointerDown', button: 0 }]),
+      up: () => this.actions([{ type: 'pointerUp', button: 0 }]),
+      click: (x, y, { count = 1 } = {}) => {
+        const steps = [{ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' }];
+        for (let i = 0; i < count; i++) steps.push({ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 });
+        return this.actions(steps);
+      },
+    };
+    this.keyboard = {
+      press: async (key, { shift = false } = {}) => {
+        const k = KEYS[key] ?? key;
+        const steps = [];
+        if (shift) steps.push({ type: 'keyDown', value: KEYS.Shift });
+        steps.push({ type: 'keyDown', value: k }, { type: 'keyUp', value: k });
+        if (shift) steps.push({ type: 'keyUp', value: KEYS.Shift });
+        await this.session.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keys', actions: steps }] });
+        await this.session.cmd('DELETE', '/actions');
+      },
+    };
+  }
+
+  async actions(steps) {
+    await this.session.cmd('POST', '/actions', {
+      actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: steps }] });
+  }
+
+  goto(url) {
+    return this.session.cmd('POST', '/url', { url });
+  }
+
+  // fn(...args) run in the page, awaited there; its value comes back as JSON.
+  evaluate(fn, ...args) {
+    const body = typeof fn === 'function' ? `return (${fn})(...arguments);` : `return (${fn});`;
+    return this.session.cmd('POST', '/execute/async', {
+      script: `const done = arguments[arguments.length - 1];
+        (async function () { ${body} }).apply(null, Array.prototype.slice.call(arguments, 0, -1))
+          .then((v) => done({ ok: v === undefined ? null : v }), (e) => done({ error: String(e && e.stack || e) }));`,
+      args,
+    }).then((r) => {
+      if (r && r.error !== undefined) throw new Error(r.error);
+      return r ? r.ok : r;
+    });
+  }
+
+  // The viewport's pixels as a PNG buffer (device pixels).
+  async screenshot() {
+    return Buffer.from(await this.session.cmd('GET', '/screenshot'), 'base64');
+  }
+
+  reload() {
+    return this.session.cmd('POST', '/refresh', {});
+  }
+}
+
+module.exports = { launchWebKit, startDisplay, miniBrowser };
