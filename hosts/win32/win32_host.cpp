@@ -160,23 +160,10 @@ std::int64_t Win32Host::now() const {
 
 // --- Reports to the layer ---------------------------------------------------
 
-void Win32Host::deliver(std::function<void(ui::Application&)> report) {
+void Win32Host::deliver(const std::function<void(ui::Application&)>& report) {
   if (!app_) return;
-  if (busy_ > 0) {
-    waiting_.push_back(std::move(report));
-    return;
-  }
   app_->eventArrives(now());
   report(*app_);
-}
-
-void Win32Host::deliverWaiting() {
-  while (app_ && busy_ == 0 && !waiting_.empty() && !app_->terminated()) {
-    auto report = std::move(waiting_.front());
-    waiting_.pop_front();
-    app_->eventArrives(now());
-    report(*app_);
-  }
 }
 
 // --- Windows ----------------------------------------------------------------
@@ -267,7 +254,6 @@ void Win32Host::place(Win& w) {
 }
 
 void Win32Host::showWindow(ui::Form& form) {
-  Busy busy(*this);
   app_ = &form.app();
   Win* w = find(form);
   if (!w) w = &create(form);
@@ -291,7 +277,6 @@ void Win32Host::showWindow(ui::Form& form) {
 }
 
 void Win32Host::hideWindow(ui::Form& form) {
-  Busy busy(*this);
   Win* w = find(form);
   if (!w) return;
   ShowWindow(w->hwnd, SW_HIDE);
@@ -301,12 +286,10 @@ void Win32Host::hideWindow(ui::Form& form) {
 }
 
 void Win32Host::captionChanged(ui::Form& form) {
-  Busy busy(*this);
   if (Win* w = find(form)) SetWindowTextW(w->hwnd, utf16(form.Caption.get()).c_str());
 }
 
 void Win32Host::boundsChanged(ui::Form& form) {
-  Busy busy(*this);
   Win* w = find(form);
   if (!w || IsIconic(w->hwnd) || IsZoomed(w->hwnd)) return;
   place(*w);
@@ -315,7 +298,6 @@ void Win32Host::boundsChanged(ui::Form& form) {
 // --- Painting ---------------------------------------------------------------
 
 void Win32Host::present(ui::Form& form, const std::vector<ui::Rect>& rects) {
-  Busy busy(*this);
   Win* w = find(form);
   if (!w || !IsWindowVisible(w->hwnd)) return;
   for (const ui::Rect& r : rects) {
@@ -375,9 +357,8 @@ void Win32Host::setPointer(ui::Pointer shape) {
 void Win32Host::reportError(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", utf8(name_).c_str(), message.c_str());
   // The box runs a message loop of its own, which calls the window
-  // procedures: what they report waits until the box is closed, and no tick
-  // is delivered meanwhile, as the layer is inside a handler.
-  Busy busy(*this);
+  // procedures: the layer, inside this call, holds back what they report
+  // until the box is closed, and delivers no tick meanwhile.
   HWND owner = program_;
   if (app_ && app_->activeForm())
     if (Win* w = find(*app_->activeForm())) owner = w->hwnd;
@@ -393,12 +374,10 @@ void Win32Host::runLoop(ui::Application& app) {
     while (!app.terminated() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
-      deliverWaiting();
     }
-    deliverWaiting();
     if (app.terminated()) break;
     const std::optional<std::int64_t> due = app.pass(now());
-    if (!app.terminated() && waiting_.empty()) wait(virtualClock_ ? std::nullopt : due);
+    if (!app.terminated()) wait(virtualClock_ ? std::nullopt : due);
   }
   app_ = nullptr;
 }
@@ -438,12 +417,11 @@ LRESULT CALLBACK Win32Host::programProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
   if (msg == self->advanceMessage_ && msg != 0) {
     // Tests: the virtual clock moves to lParam milliseconds, every tick at
     // its own due time, and the pass that follows paints.
-    if (!self->virtualClock_ || !self->app_ || self->busy_ > 0) return 0;
+    if (!self->virtualClock_ || !self->app_ || self->app_->inCall()) return 0;
     const std::int64_t us = static_cast<std::int64_t>(lp) * 1000;
     if (us < self->virtualNow_) return 0;
     self->virtualNow_ = us;
     self->app_->advanceTo(us);
-    self->deliverWaiting();
     if (!self->app_->terminated()) self->app_->pass(us);
     return 1;
   }
