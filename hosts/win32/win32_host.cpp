@@ -109,7 +109,7 @@ Win32Host::Win32Host(bool virtualClock) : virtualClock_(virtualClock), name_(pro
     if (choice.warning.empty()) {
       fixedScale_ = choice.scale;
     } else {
-      std::fprintf(stderr, "%s: %s\n", utf8(name_).c_str(), choice.warning.c_str());
+      printMessage(choice.warning);
     }
   }
   // A timer of the system's finest resolution where there is one.
@@ -355,7 +355,7 @@ void Win32Host::setPointer(ui::Pointer shape) {
 }
 
 void Win32Host::reportError(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", utf8(name_).c_str(), message.c_str());
+  printMessage(message);
   // The box runs a message loop of its own, which calls the window
   // procedures: the layer, inside this call, holds back what they report
   // until the box is closed, and delivers no tick meanwhile.
