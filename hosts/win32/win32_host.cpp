@@ -245,12 +245,35 @@ Win32Host::Win& Win32Host::create(ui::Form& form) {
   return w;
 }
 
-void Win32Host::place(Win& w) {
-  const ui::Form& form = *w.form;
-  const ui::FrameExtents f = deviceFrame(form, w.dpi);
+RECT Win32Host::normalRect(const Win& w) const {
+  const ui::Rect n = w.form->normalBounds();
+  const ui::FrameExtents f = deviceFrame(*w.form, w.dpi);
   const int s = w.scale;
-  SetWindowPos(w.hwnd, nullptr, form.Left * s, form.Top * s, form.ClientWidth * s + f.left + f.right,
-               form.ClientHeight * s + f.top + f.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+  return {n.x * s, n.y * s, n.x * s + n.w * s + f.left + f.right, n.y * s + n.h * s + f.top + f.bottom};
+}
+
+void Win32Host::place(Win& w) {
+  const RECT r = normalRect(w);
+  SetWindowPos(w.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Host::placeHidden(Win& w) {
+  // A window hidden while maximised is still maximised for Windows, and
+  // moving it would move its maximised rectangle: the normal place and
+  // size go where Windows keeps what restoring gives back (in the
+  // coordinates of the monitor's work area), the window staying hidden.
+  WINDOWPLACEMENT p{};
+  p.length = sizeof p;
+  GetWindowPlacement(w.hwnd, &p);
+  RECT r = normalRect(w);
+  MONITORINFO m{};
+  m.cbSize = sizeof m;
+  if (GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &m))
+    OffsetRect(&r, m.rcMonitor.left - m.rcWork.left, m.rcMonitor.top - m.rcWork.top);
+  p.rcNormalPosition = r;
+  p.flags = 0;
+  p.showCmd = SW_HIDE;
+  SetWindowPlacement(w.hwnd, &p);
 }
 
 void Win32Host::showWindow(ui::Form& form) {
@@ -259,14 +282,18 @@ void Win32Host::showWindow(ui::Form& form) {
   if (!w) w = &create(form);
   // The frame is Windows' own, known before the window shows.
   form.app().windowFrameKnown(form, layerFrame(form, w->dpi, w->scale));
-  // The place it comes back to, then the state it was hidden in.
-  if (!IsWindowVisible(w->hwnd) && form.State == ui::WindowState::Normal) place(*w);
+  // The place and size it comes back to in every state (its normal bounds,
+  // what restoring gives back), then the state it was hidden in.
+  if (!IsWindowVisible(w->hwnd)) placeHidden(*w);
   switch (form.State) {
     case ui::WindowState::Minimized:
       ShowWindow(w->hwnd, SW_SHOWMINNOACTIVE);
       break;
     case ui::WindowState::Maximized:
-      if (!IsWindowVisible(w->hwnd)) place(*w);
+      // Shown in its normal place first: where maximising is a window
+      // manager's business (Wine on an X desktop), the window manager keeps
+      // the place it sees a window in as what restoring gives back.
+      if (!IsWindowVisible(w->hwnd)) ShowWindow(w->hwnd, SW_SHOWNOACTIVATE);
       ShowWindow(w->hwnd, SW_SHOWMAXIMIZED);
       break;
     case ui::WindowState::Normal:

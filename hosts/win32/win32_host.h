@@ -91,8 +91,13 @@ class Win32Host : public ui::Host {
   ui::FrameExtents deviceFrame(const ui::Form& form, UINT dpi) const;
   ui::FrameExtents layerFrame(const ui::Form& form, UINT dpi, int scale) const;
   int scaleFor(UINT dpi) const;
-  // Puts a window's outer corner at its form's place with its client size.
+  // The outer rectangle of a form's normal bounds, in screen pixels.
+  RECT normalRect(const Win& w) const;
+  // Puts a shown window in its normal state at its form's normal bounds.
   void place(Win& w);
+  // Gives a hidden window its normal bounds, in whatever state Windows
+  // still keeps it.
+  void placeHidden(Win& w);
   void paint(Win& w);
   void windowPosChanged(Win& w);
   void setIcons(HWND hwnd, UINT dpi);
