@@ -222,7 +222,13 @@ step "Konec: exit code 0"
 step "second run, PSOHONBA_SCALE=2"
 start_wine_game PSOHONBA_SCALE=2
 w=$(wait_window "$WELCOME")
-check_place "$w" "$WELCOME" 568 390 716 334
+# Its place and sizes on both sides (the frame is not compared here: Wine
+# answers another program's question about the window's density with the
+# desktop process's 96).
+read -r _ _ cw ch < <(client_geometry "$w")
+expect_eq "$cw $ch" "716 334" "$WELCOME: client size on the X server at 144 dpi"
+read -r _ _ _ _ ox oy _ _ _ _ ww wh _ <<<"$(win32_window "$WELCOME")"
+expect_eq "$ox $oy $ww $wh" "568 390 716 334" "$WELCOME: Win32 outer corner and client size at 144 dpi"
 expect_soon "$w" == 1 "the welcome window at 0 ms, enlarged 2 × 2 block for block" enlarged 2 "$WORK/welcome0.ppm"
 "$XPROBE" delete "$w"
 wait_game_exit 20
@@ -231,12 +237,14 @@ step "scale 2: twice the size, every 2 x 2 block one layer pixel"
 
 # --- 144 dpi, and the taskbar entry's Close --------------------------------
 # Wine's setting of the screen's density (LogPixels) at 144 dpi, one and a
-# half times 96: the scale is the nearest whole number, 2. The game reads
-# the density when it starts: the setting goes back to 96 once its windows
-# are there (Wine's desktop process keeps the 96 it started with, and the
-# game's windows stand where the game puts them all the same). Then the
-# close request of the program window (the one taskbar entry, which the
-# window manager closes as the player's taskbar would) ends the program.
+# half times 96: the scale is the nearest whole number, 2. The game and the
+# Win32 probe read the density when they start, so the setting stays until
+# the game has ended (Wine's desktop process keeps the 96 it started with,
+# and the game's windows stand where the game puts them all the same; the
+# prefix is this run's own, and the programs tested after this one show no
+# window). Then the close request of the program window (the one taskbar
+# entry, which the window manager closes as the player's taskbar would)
+# ends the program.
 step "third run: 144 dpi"
 set_density() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
@@ -245,8 +253,13 @@ set_density() {
 set_density 144
 start_wine_game PSOHONBA_SCALE=
 w=$(wait_window "$WELCOME")
-set_density 96
-check_place "$w" "$WELCOME" 568 390 716 334
+# Its place and sizes on both sides (the frame is not compared here: Wine
+# answers another program's question about the window's density with the
+# desktop process's 96).
+read -r _ _ cw ch < <(client_geometry "$w")
+expect_eq "$cw $ch" "716 334" "$WELCOME: client size on the X server at 144 dpi"
+read -r _ _ _ _ ox oy _ _ _ _ ww wh _ <<<"$(win32_window "$WELCOME")"
+expect_eq "$ox $oy $ww $wh" "568 390 716 334" "$WELCOME: Win32 outer corner and client size at 144 dpi"
 expect_soon "$w" == 1 "the welcome window at 144 dpi, enlarged 2 × 2 block for block" enlarged 2 "$WORK/welcome0.ppm"
 step "144 dpi: scale 2"
 rm -f "$WORK/taskbar"
@@ -255,6 +268,7 @@ read -r id _ <"$WORK/taskbar"
 wmctrl -i -c "$id" || fail "wmctrl could not close the taskbar entry $id"
 wait_game_exit 20
 expect_eq "$GAME_RC" 0 "exit code after the taskbar entry's Close"
+set_density 96
 step "the taskbar entry's Close: exit code 0"
 
 echo "PASS"
