@@ -135,7 +135,7 @@ var Desktop = (function () {
       desktop.addEventListener('pointerdown', (e) => {
         if (!e.isPrimary) return;
         // A press on the bare backdrop leaves no window of ours active.
-        if (e.target === desktop) setActive(null, true);
+        if (e.target === desktop) setActive(null);
       });
     }
     return desktop;
@@ -144,18 +144,17 @@ var Desktop = (function () {
   // --- Activation and stacking --------------------------------------------
 
   // The page decides which window is active, as a window manager would, and
-  // tells the program: at once for the player's own presses, after the
-  // program's current call when the program itself showed or hid a window.
-  function setActive(win, now) {
+  // tells the program at once; what it tells during one of the program's
+  // own calls (a window shown or hidden) the program takes when that call
+  // has ended.
+  function setActive(win) {
     if (win && win.state === MINIMIZED) win = null;
     if (win) win.el.style.zIndex = String(++zTop);
     if (win === active) return;
     if (active) active.el.classList.remove('active');
     active = win;
     if (win) win.el.classList.add('active');
-    const id = win ? win.id : 0;
-    if (now) call('activate', id);
-    else queueMicrotask(() => { if (active && active.id === id || !active && id === 0) call('activate', id); });
+    call('activate', win ? win.id : 0);
   }
 
   function topmost() {
@@ -223,7 +222,7 @@ var Desktop = (function () {
     b.addEventListener('pointerdown', (e) => {
       if (e.button !== 0 || !e.isPrimary || box) return;
       e.stopPropagation();
-      setActive(win, true);
+      setActive(win);
       b.setPointerCapture(e.pointerId);
       b.classList.add('pressed');
     });
@@ -262,8 +261,7 @@ var Desktop = (function () {
   // Keeps a shown window in its normal state wholly on the visible page: a
   // window that would stand partly outside is moved the least distance that
   // brings it in (its top-left corner first where it is larger than the
-  // page). The program hears of the move as of a window manager's, once its
-  // own call is over.
+  // page). The program hears of the move as of a window manager's.
   function fit(win) {
     if (!win.shown || win.state !== NORMAL) return;
     const [gw, gh] = gamePage();
@@ -271,9 +269,7 @@ var Desktop = (function () {
     const left = Math.max(0, Math.min(win.left, gw - ow)), top = Math.max(0, Math.min(win.top, gh - oh));
     if (left === win.left && top === win.top) return;
     place(win, left, top);
-    queueMicrotask(() => {
-      if (win.shown && win.state === NORMAL && win.left === left && win.top === top) call('moved', win.id, left, top);
-    });
+    call('moved', win.id, left, top);
   }
 
   function setClientSize(win, w, h) {
@@ -296,10 +292,9 @@ var Desktop = (function () {
     win.state = state;
     layout(win);
     fit(win);
-    // A maximised window takes the backdrop's size: the program hears of it
-    // once its own call is over.
-    if (state === MAXIMIZED) queueMicrotask(() => reportClientSize(win));
-    setActive(state === MINIMIZED ? topmost() : win, false);
+    // A maximised window takes the backdrop's size.
+    if (state === MAXIMIZED) reportClientSize(win);
+    setActive(state === MINIMIZED ? topmost() : win);
   }
 
   function hide(id) {
@@ -307,7 +302,7 @@ var Desktop = (function () {
     if (!win) return;
     win.shown = false;
     layout(win);
-    if (active === win) setActive(topmost(), false);
+    if (active === win) setActive(topmost());
   }
 
   function caption(id, text) {
@@ -339,7 +334,7 @@ var Desktop = (function () {
     win.state = MINIMIZED;
     layout(win);
     call('state', win.id, MINIMIZED);
-    if (active === win || !active) setActive(topmost(), true);
+    if (active === win || !active) setActive(topmost());
   }
 
   function maximize(win) {
@@ -356,7 +351,7 @@ var Desktop = (function () {
     call('state', win.id, win.state);
     fit(win);
     if (was === MAXIMIZED || win.state === MAXIMIZED) reportClientSize(win);
-    setActive(win, true);
+    setActive(win);
   }
 
   // Minimised windows wait in a row at the bottom of the backdrop.
@@ -403,7 +398,7 @@ var Desktop = (function () {
     });
     win.el.addEventListener('pointerdown', (e) => {
       if (e.button !== 0 || !e.isPrimary || box) return;
-      setActive(win, true);
+      setActive(win);
       const onBar = win.bar.contains(e.target);
       const edge = e.target === win.el ? edgeAt(win, e) : '';
       if (!(onBar && win.state === NORMAL) && !edge) return;
@@ -492,7 +487,7 @@ var Desktop = (function () {
       if (e.button !== 0 || !e.isPrimary || box) return;
       e.preventDefault();
       e.stopPropagation();
-      setActive(win, true);
+      setActive(win);
       // The pointer stays with this window until the release, wherever it is.
       c.setPointerCapture(e.pointerId);
       pressed = true;
