@@ -22,7 +22,10 @@ bool StartProgram(ui::Application& app, std::int64_t now) {
   try {
     CreateForms(app);
   } catch (const std::exception& e) {
-    app.host().reportError(e.what());
+    // The program ends: nothing that arrives while the failure is reported
+    // reaches its half-made windows.
+    app.Terminate();
+    app.reportError(e.what());
     return false;
   }
   return true;

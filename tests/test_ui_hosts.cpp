@@ -1,12 +1,14 @@
 // What the layer decides for every host: the decoration a window asks for,
 // which window becomes active when the window system hands activation on,
-// and the layer's state when a host's error report runs events of its own
-// (a platform message box with a nested event loop).
+// and the one queue of events: what a host hands in while the layer is
+// inside a call (a handler, a window being shown, a platform message box
+// with a nested event loop) is delivered when the call ends, in order.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/headless.h"
@@ -91,37 +93,52 @@ TEST_F(Windows, AMinimisedWindowIsNeverActivated) {
   EXPECT_EQ(app.activeForm(), c);
 }
 
-// A host whose error report runs events before it returns, as a platform
-// message box does with its nested event loop.
+// A host that hands events in from inside the layer's calls of it: while its
+// error report shows (a platform message box with a nested event loop) and
+// while it shows a window (a window system that reports activation and size
+// before its call returns).
 struct ReentrantHost : ui::HeadlessHost {
-  std::function<void()> whileReporting;
+  std::function<void()> whileReporting, whileShowing;
   void reportError(const std::string& message) override {
     HeadlessHost::reportError(message);
     if (auto f = std::exchange(whileReporting, nullptr)) f();
+  }
+  void showWindow(ui::Form& form) override {
+    HeadlessHost::showWindow(form);
+    if (auto f = std::exchange(whileShowing, nullptr)) f();
   }
 };
 
 struct Reentry : ::testing::Test {
   ReentrantHost host;
   ui::Application app{host};
-  ui::Form* form = nullptr;
-  ui::Button *fails = nullptr, *other = nullptr;
+  ui::Form *form = nullptr, *second = nullptr;
+  ui::Button *fails = nullptr, *other = nullptr, *last = nullptr, *shows = nullptr;
   ui::Timer *failing = nullptr, *counting = nullptr;
   std::vector<std::string> log;
 
+  ui::Button* button(int left, const std::string& name, std::function<void()> more = nullptr) {
+    auto* b = new ui::Button(form);
+    b->SetBounds(left, 0, 40, 25);
+    b->OnClick = [this, name, more](ui::Object*) {
+      log.push_back(name);
+      if (more) more();
+    };
+    return b;
+  }
+
   Reentry() {
     app.CreateForm(form);
+    app.CreateForm(second);
     form->ClientWidth = 200;
     form->ClientHeight = 100;
-    fails = new ui::Button(form);
-    fails->SetBounds(0, 0, 50, 25);
-    fails->OnClick = [this](ui::Object*) {
-      log.push_back("fails");
-      throw std::runtime_error("click");
-    };
-    other = new ui::Button(form);
-    other->SetBounds(100, 0, 50, 25);
-    other->OnClick = [this](ui::Object*) { log.push_back("other"); };
+    fails = button(0, "fails", [] { throw std::runtime_error("click"); });
+    other = button(50, "other");
+    last = button(100, "last");
+    shows = button(150, "shows", [this] {
+      second->Visible = true;
+      log.push_back("shown");
+    });
     // Two timers due at the same moments, the failing one first.
     failing = new ui::Timer(form, true, 100);
     failing->OnTimer = [this](ui::Object*) {
@@ -135,40 +152,108 @@ struct Reentry : ::testing::Test {
   }
 };
 
-TEST_F(Reentry, TicksDeliveredDuringTheReportAreNotDeliveredAgain) {
-  // The report of the first tick's failure takes 250 ms of real time, and
-  // the host's nested loop passes as its own loop would.
-  host.whileReporting = [this] { app.pass(ms(350)); };
+TEST_F(Reentry, EventsHandedInDuringACallAreDeliveredWhenItEnds) {
+  failing->Enabled = false;
+  counting->Enabled = false;
+  // What the host hands in during the call: clicks on "other" and "last",
+  // in this order, then the call goes on ("back" in the log).
+  auto twoClicks = [this] {
+    ui::click(app, *form, 60, 10);
+    ui::click(app, *form, 110, 10);
+    EXPECT_TRUE(app.inCall());
+    EXPECT_EQ(app.eventsWaiting(), 4u);
+    log.push_back("back");
+  };
+  const struct {
+    const char* call;
+    int x;  // the click that makes the call
+    std::function<void()> ReentrantHost::*hook;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"the report of a failed click", 10, &ReentrantHost::whileReporting, {"fails", "back", "other", "last"}},
+      {"a handler showing a window", 160, &ReentrantHost::whileShowing, {"shows", "back", "shown", "other", "last"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    log.clear();
+    second->Visible = false;
+    host.*c.hook = twoClicks;
+    ui::click(app, *form, c.x, 10);
+    EXPECT_EQ(log, c.want);
+    EXPECT_FALSE(app.inCall());
+    EXPECT_EQ(app.eventsWaiting(), 0u);
+  }
+  // No capture is left behind: a later press and release clicks again.
+  ui::click(app, *form, 60, 10);
+  EXPECT_EQ(log.back(), "other");
+}
+
+TEST_F(Reentry, NoTickInsideACallAndAnEventsTicksComeBeforeIt) {
+  // The report of the first tick's failure takes 250 ms of real time; the
+  // host's nested loop passes and hands in a click that arrived at 350 ms.
+  host.whileReporting = [this] {
+    app.pass(ms(350));
+    app.advanceTo(ms(350));
+    EXPECT_EQ(log, std::vector<std::string>{"failing@100"});
+    app.eventArrives(ms(350));
+    app.mouseDown(*form, 60, 10);
+    app.mouseUp(*form, 60, 10);
+    log.push_back("closed");
+  };
   app.runDueTimers(ms(100));
-  app.pass(ms(350));
-  // The failing timer ticks at 100 ms; the nested pass delivers the tick of
-  // the other that fell due then, late, and the failing timer's next, each
-  // once, and keeps their rhythm; nothing is delivered again when the outer
-  // delivery goes on.
-  const std::vector<std::string> want = {"failing@100", "counting@350", "failing@350"};
+  // The other timer's tick at 100 ms ends the call; the click brings the
+  // ticks due by its time (late: once each, at 350 ms) before it.
+  const std::vector<std::string> want = {"failing@100", "closed",       "counting@100",
+                                         "failing@350", "counting@350", "other"};
   EXPECT_EQ(log, want);
   EXPECT_EQ(failing->schedule().due, ms(400));
   EXPECT_EQ(counting->schedule().due, ms(400));
   EXPECT_EQ(host.errors.size(), 2u);
+  app.pass(ms(350));
+  EXPECT_EQ(log.size(), want.size());
 }
 
-TEST_F(Reentry, APressDuringTheReportOfAFailedClickIsAClickOfItsOwn) {
+TEST_F(Reentry, WhatTheWindowSystemReportsWhileShowingComesAfterTheShow) {
   failing->Enabled = false;
   counting->Enabled = false;
-  host.whileReporting = [this] {
-    ui::click(app, *form, 110, 10);
-    form->Visible = false;
+  // The window system activates the other window and makes the shown one
+  // larger before its call returns: the layer first makes the shown window
+  // active, as it does for every window shown, then takes the reports.
+  host.whileShowing = [this] {
+    app.activate(form);
+    app.windowResized(*second, 300, 200);
+    EXPECT_EQ(app.activeForm(), form);
+    EXPECT_NE(second->ClientWidth, 300);
   };
-  ui::click(app, *form, 10, 10);
-  const std::vector<std::string> want = {"fails", "other"};
-  EXPECT_EQ(log, want);
-  EXPECT_EQ(host.errors, std::vector<std::string>{"click"});
-  // No capture is left behind: a later press and release on the shown
-  // window clicks again.
-  form->Visible = true;
-  ui::click(app, *form, 110, 10);
-  EXPECT_EQ(log.back(), "other");
-  EXPECT_EQ(log.size(), 3u);
+  second->Visible = true;
+  EXPECT_EQ(app.activeForm(), form);
+  EXPECT_EQ(second->ClientWidth, 300);
+  EXPECT_EQ(second->ClientHeight, 200);
+}
+
+TEST(Queue, NothingWaitingIsDeliveredOnceTheProgramHasEnded) {
+  // A failure at the start ends the program before it is reported: what
+  // arrives while the report shows reaches no window.
+  ReentrantHost h;
+  ui::Application a(h);
+  ui::Form* f = nullptr;
+  a.CreateForm(f);
+  f->ClientWidth = 100;
+  f->ClientHeight = 50;
+  f->Visible = true;
+  int clicks = 0;
+  auto* b = new ui::Button(f);
+  b->SetBounds(0, 0, 40, 25);
+  b->OnClick = [&](ui::Object*) { ++clicks; };
+  // The same report while the program runs: the click waits, then counts.
+  h.whileReporting = [&] { ui::click(a, *f, 10, 10); };
+  a.reportError("no timer");
+  EXPECT_EQ(clicks, 1);
+  h.whileReporting = [&] { ui::click(a, *f, 10, 10); };
+  a.Terminate();
+  a.reportError("no pictures");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(a.eventsWaiting(), 0u);
 }
 
 }  // namespace

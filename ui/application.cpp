@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
+#include <utility>
 
 namespace ui {
 
@@ -18,8 +20,9 @@ void Application::adopt(std::unique_ptr<Form> form) {
 }
 
 void Application::start() {
+  Call call(*this);
   if (MainForm) MainForm->Visible = true;
-  flush();
+  flushNow();
 }
 
 int Application::Run() {
@@ -29,22 +32,83 @@ int Application::Run() {
 }
 
 void Application::dispatch(const std::function<void()>& handler) {
+  Call call(*this);
   try {
     handler();
   } catch (const std::exception& e) {
-    host_.reportError(e.what());
+    reportError(e.what());
+  }
+}
+
+void Application::reportError(const std::string& message) {
+  Call call(*this);
+  host_.reportError(message);
+}
+
+// --- The one queue of events -------------------------------------------------
+
+Application::Call::~Call() {
+  // An exception on its way out is no end of a call: whoever catches it
+  // is still inside one, or the program is going down.
+  if (--app_.depth_ == 0 && std::uncaught_exceptions() == 0) app_.deliverQueued();
+}
+
+void Application::eventArrives(std::int64_t now) {
+  if (inCall()) {
+    arrivedAt_ = now;
+    return;
+  }
+  runDueTimers(now);
+}
+
+void Application::deliver(std::function<void()> event) {
+  if (inCall()) {
+    queued_.push_back({arrivedAt_.value_or(now_), std::move(event)});
+    arrivedAt_.reset();
+    return;
+  }
+  arrivedAt_.reset();
+  Call call(*this);
+  event();
+}
+
+void Application::deliverQueued() {
+  // Called where no other call of the layer is in progress. Each event in
+  // the order of arrival, the ticks due by its time first, as a
+  // call of its own: what arrives during it waits behind the rest.
+  while (!queued_.empty()) {
+    if (terminated_) {
+      queued_.clear();
+      return;
+    }
+    Queued q = std::move(queued_.front());
+    queued_.pop_front();
+    ++depth_;
+    struct Leave {
+      int& depth;
+      ~Leave() { --depth; }
+    } leave{depth_};
+    deliverTicks(q.at, LateTicks::AtRealTime);
+    q.deliver();
   }
 }
 
 // --- Time and the loop's policy ----------------------------------------------
 
 void Application::advanceTo(std::int64_t us) {
-  timers_.deliver(us, LateTicks::AtDueTime, now_, [this](Timer& t) { runTick(t); });
-  now_ = std::max(now_, us);
+  if (inCall()) return;
+  Call call(*this);
+  deliverTicks(us, LateTicks::AtDueTime);
 }
 
 void Application::runDueTimers(std::int64_t us) {
-  timers_.deliver(us, LateTicks::AtRealTime, now_, [this](Timer& t) { runTick(t); });
+  if (inCall()) return;
+  Call call(*this);
+  deliverTicks(us, LateTicks::AtRealTime);
+}
+
+void Application::deliverTicks(std::int64_t us, LateTicks late) {
+  timers_.deliver(us, late, now_, [this](Timer& t) { runTick(t); });
   now_ = std::max(now_, us);
 }
 
@@ -54,64 +118,82 @@ void Application::runTick(Timer& t) {
 }
 
 std::optional<std::int64_t> Application::pass(std::int64_t now) {
-  runDueTimers(now);
-  flush();
+  if (inCall()) return nextDue();
+  Call call(*this);
+  deliverTicks(now, LateTicks::AtRealTime);
+  // What the ticks' calls of the host brought (a window shown reports its
+  // activation and size) is delivered before the pass paints, and painted
+  // by it.
+  do {
+    deliverQueued();
+    flushNow();
+  } while (!queued_.empty() && !terminated_);
   return nextDue();
 }
 
 // --- Input ------------------------------------------------------------------
 
 void Application::mouseDown(Form& f, int x, int y) {
-  dispatch([&] {
-    if (!f.Visible) return;
-    Control* target = f.controlAt(x, y);
-    // Presses pair into a double click only on the same window: a windowed
-    // control is a window of its own, the rest share their form's.
-    const void* key = target && target->isWindowed() ? static_cast<const void*>(target) : &f;
-    const bool dbl = !lastPressWasDouble_ && key == lastPressTarget_ && now_ - lastPressTime_ <= kDoubleClickTime &&
-                     std::abs(x - lastPressPos_.x) <= kDoubleClickDistance &&
-                     std::abs(y - lastPressPos_.y) <= kDoubleClickDistance;
-    lastPressWasDouble_ = dbl;
-    lastPressTarget_ = key;
-    lastPressTime_ = now_;
-    lastPressPos_ = {x, y};
-    f.pressAt(x, y, dbl);
+  deliver([this, &f, x, y] {
+    dispatch([&] {
+      if (!f.Visible) return;
+      Control* target = f.controlAt(x, y);
+      // Presses pair into a double click only on the same window: a windowed
+      // control is a window of its own, the rest share their form's.
+      const void* key = target && target->isWindowed() ? static_cast<const void*>(target) : &f;
+      const bool dbl = !lastPressWasDouble_ && key == lastPressTarget_ && now_ - lastPressTime_ <= kDoubleClickTime &&
+                       std::abs(x - lastPressPos_.x) <= kDoubleClickDistance &&
+                       std::abs(y - lastPressPos_.y) <= kDoubleClickDistance;
+      lastPressWasDouble_ = dbl;
+      lastPressTarget_ = key;
+      lastPressTime_ = now_;
+      lastPressPos_ = {x, y};
+      f.pressAt(x, y, dbl);
+    });
   });
 }
 
 void Application::mouseUp(Form& f, int x, int y) {
-  dispatch([&] { f.releaseAt(x, y); });
+  deliver([this, &f, x, y] { dispatch([&] { f.releaseAt(x, y); }); });
 }
 
 void Application::mouseMove(Form& f, int x, int y) {
-  pointerForm_ = &f;
-  pointerPos_ = {x, y};
-  dispatch([&] { f.moveTo(x, y); });
-  updatePointer();
+  deliver([this, &f, x, y] {
+    pointerForm_ = &f;
+    pointerPos_ = {x, y};
+    dispatch([&] { f.moveTo(x, y); });
+    updatePointer();
+  });
 }
 
 void Application::mouseLeave(Form& f) {
-  if (pointerForm_ == &f) pointerForm_ = nullptr;
-  pointerShape_.reset();
+  deliver([this, &f] {
+    if (pointerForm_ == &f) pointerForm_ = nullptr;
+    pointerShape_.reset();
+  });
 }
 
 void Application::mouseCancel(Form& f) {
-  dispatch([&] { f.releaseCapture(); });
+  deliver([this, &f] { dispatch([&] { f.releaseCapture(); }); });
 }
 
 void Application::keyDown(Form& f, Key key, bool shift) {
-  dispatch([&] { f.keyDown(key, shift); });
+  deliver([this, &f, key, shift] { dispatch([&] { f.keyDown(key, shift); }); });
 }
 
 void Application::keyUp(Form& f, Key key) {
-  dispatch([&] { f.keyUp(key); });
+  deliver([this, &f, key] { dispatch([&] { f.keyUp(key); }); });
 }
 
 void Application::closeRequest(Form& f) {
-  dispatch([&] { f.Close(); });
+  deliver([this, &f] { dispatch([&] { f.Close(); }); });
 }
 
 void Application::activate(Form* f) {
+  deliver([this, f] { setActive(f); });
+}
+
+void Application::setActive(Form* f) {
   // A window system may still report the activation of a window that the
   // program has just hidden: a hidden form is never the active one, nor is
   // a minimised one.
@@ -127,22 +209,29 @@ void Application::activate(Form* f) {
 }
 
 void Application::windowMoved(Form& f, int outerLeft, int outerTop) {
-  // Only a shown window in its normal state has a place of its own: the
-  // place of a minimised or maximised one is not where it comes back to.
-  if (f.Visible && f.State == WindowState::Normal) f.hostMoved(outerLeft, outerTop);
+  deliver([&f, outerLeft, outerTop] {
+    // Only a shown window in its normal state has a place of its own: the
+    // place of a minimised or maximised one is not where it comes back to.
+    if (f.Visible && f.State == WindowState::Normal) f.hostMoved(outerLeft, outerTop);
+  });
 }
 
 void Application::windowResized(Form& f, int clientWidth, int clientHeight) {
-  f.hostResized(clientWidth, clientHeight);
+  deliver([&f, clientWidth, clientHeight] { f.hostResized(clientWidth, clientHeight); });
 }
 
 void Application::windowStateChanged(Form& f, WindowState state) {
-  // A window keeps the state it was hidden in, whatever the window system
-  // says about it while it is away.
-  if (f.Visible) f.State = state;
+  deliver([&f, state] {
+    // A window keeps the state it was hidden in, whatever the window system
+    // says about it while it is away.
+    if (f.Visible) f.State = state;
+  });
 }
 
-void Application::windowFrameKnown(Form& f, const FrameExtents& frame) { f.hostFrame(frame); }
+void Application::windowFrameKnown(Form& f, const FrameExtents& frame) {
+  Call call(*this);
+  f.hostFrame(frame);
+}
 
 void Application::formHidden(Form& f) {
   if (pointerForm_ == &f) pointerForm_ = nullptr;
@@ -153,13 +242,19 @@ void Application::formHidden(Form& f) {
   Form* next = nullptr;
   for (auto it = recent_.rbegin(); it != recent_.rend() && !next; ++it)
     if (*it != &f && (*it)->Visible && (*it)->State != WindowState::Minimized) next = *it;
-  activate(next);
+  setActive(next);
   host_.activated(next);
 }
 
 // --- Painting ---------------------------------------------------------------
 
 void Application::flush() {
+  if (inCall()) return;
+  Call call(*this);
+  flushNow();
+}
+
+void Application::flushNow() {
   for (const auto& f : forms_) {
     if (!f->needsPaint()) continue;
     const std::vector<Rect> rects = f->paintDirty();

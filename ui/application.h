@@ -7,9 +7,17 @@
 // delivers the ticks due, paints what changed once, and says when the next
 // tick falls due. Time is passed in by the host (or a test); nothing here
 // reads a clock.
+//
+// It also keeps the one queue of events: a host may hand an event in at any
+// time, also while the layer is inside a call (a handler, a call of the host
+// such as showing a window, an error report whose message box runs the
+// platform's own loop). Such an event waits and is delivered, in the order
+// of arrival, when the call in progress has ended; no tick is delivered and
+// nothing is painted inside a call. A host keeps no queue of its own.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,6 +87,7 @@ class Application {
   // own due time, then sets the time to `us`.
   void advanceTo(std::int64_t us);
   // Real time: delivers the ticks due by `us`, each at `us` (LateTicks).
+  // Inside a call these two deliver nothing: the ticks wait for the loop.
   void runDueTimers(std::int64_t us);
   // How many ticks have been delivered so far, of every timer (tests and
   // benchmarks count them).
@@ -86,14 +95,20 @@ class Application {
 
   // --- The event loop's policy, for hosts on a real clock ---
   // An event taken from the platform at `now`: the ticks due by then come
-  // first, then the host delivers the event.
-  void eventArrives(std::int64_t now) { runDueTimers(now); }
+  // first, then the host delivers the event. Inside a call the time goes
+  // with the event into the queue, and its ticks come before it there.
+  void eventArrives(std::int64_t now);
   // The end of a pass of the loop: delivers the ticks due by `now`, hands
   // every window's changes to the host once, and returns when the next tick
-  // falls due (nothing: wait for events alone).
+  // falls due (nothing: wait for events alone). Inside a call it only says
+  // when.
   std::optional<std::int64_t> pass(std::int64_t now);
+  // Whether the layer is inside a call: events handed in now wait.
+  bool inCall() const { return depth_ > 0; }
+  // How many events wait for the call in progress to end.
+  std::size_t eventsWaiting() const { return queued_.size(); }
 
-  // --- Input, at the current time ---
+  // --- Input, at the current time (or after the call in progress) ---
   void mouseDown(Form& f, int x, int y);
   void mouseUp(Form& f, int x, int y);
   void mouseMove(Form& f, int x, int y);
@@ -115,20 +130,49 @@ class Application {
   // The player (or the window system) resized a window's client area.
   void windowResized(Form& f, int clientWidth, int clientHeight);
   void windowStateChanged(Form& f, WindowState state);
-  // The frame and title bar the window system put around a window.
+  // The frame and title bar the window system put around a window. Taken
+  // at once, also inside a call: it runs none of the program's code, and a
+  // host tells it while it places a window, which needs the frame.
   void windowFrameKnown(Form& f, const FrameExtents& frame);
 
   // --- Painting: repaints every shown window's changes and hands them to
-  // the host.
+  // the host (not inside a call: the pass after it paints).
   void flush();
 
   // Runs a handler; a failure it raises is reported and the loop goes on.
   void dispatch(const std::function<void()>& handler);
+  // The host's error dialog, as a call of the layer: what arrives while it
+  // shows waits until it has been closed.
+  void reportError(const std::string& message);
 
  private:
   friend class Form;
+  // Marks the layer as inside a call for its lifetime; the outermost one
+  // delivers the events that arrived meanwhile when it ends.
+  class Call {
+   public:
+    explicit Call(Application& app) : app_(app) { ++app_.depth_; }
+    ~Call();
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+   private:
+    Application& app_;
+  };
+  struct Queued {
+    std::int64_t at;  // when it arrived, for the ticks due before it
+    std::function<void()> deliver;
+  };
+  // Delivers an event now, or queues it when the layer is inside a call.
+  void deliver(std::function<void()> event);
+  void deliverQueued();
+  void deliverTicks(std::int64_t us, LateTicks late);
+  void flushNow();
   void adopt(std::unique_ptr<Form> form);
   void formHidden(Form& f);
+  // The window activated, by the layer itself (a window shown, or the
+  // hand-over when the active one is hidden) or by the window system.
+  void setActive(Form* f);
   void runTick(Timer& t);
   void updatePointer();
 
@@ -138,6 +182,9 @@ class Application {
   std::int64_t now_ = 0;
   std::uint64_t ticksDelivered_ = 0;
   bool terminated_ = false;
+  int depth_ = 0;                          // calls of the layer on the stack
+  std::deque<Queued> queued_;              // events that arrived inside a call
+  std::optional<std::int64_t> arrivedAt_;  // the time of the next event inside a call
   Form* active_ = nullptr;
   // The windows that have been active, the one active last at the end.
   std::vector<Form*> recent_;

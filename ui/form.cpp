@@ -62,22 +62,27 @@ void Form::Close() {
   }
 }
 
+void Form::hostBoundsOrCaption(void (Host::*change)(Form&)) {
+  Application::Call call(app_);
+  (app_.host().*change)(*this);
+}
+
 void Form::setCaption(const std::string& s) {
   if (s == Caption.get()) return;
   Caption.value_ = s;
-  if (Visible) app_.host().captionChanged(*this);
+  if (Visible) hostBoundsOrCaption(&Host::captionChanged);
 }
 
 void Form::setLeft(const int& v) {
   if (v == Left) return;
   Left.value_ = v;
-  if (Visible) app_.host().boundsChanged(*this);
+  if (Visible) hostBoundsOrCaption(&Host::boundsChanged);
 }
 
 void Form::setTop(const int& v) {
   if (v == Top) return;
   Top.value_ = v;
-  if (Visible) app_.host().boundsChanged(*this);
+  if (Visible) hostBoundsOrCaption(&Host::boundsChanged);
 }
 
 void Form::setClientWidth(const int& v) { setClientSize(v, ClientHeight); }
@@ -90,7 +95,7 @@ void Form::setClientSize(int width, int height) {
   ClientWidth.value_ = width;
   ClientHeight.value_ = height;
   resizeBuffer();
-  if (Visible) app_.host().boundsChanged(*this);
+  if (Visible) hostBoundsOrCaption(&Host::boundsChanged);
 }
 
 void Form::setColor(const ui::Color& c) {
@@ -101,12 +106,15 @@ void Form::setColor(const ui::Color& c) {
 
 void Form::setVisible(const bool& v) {
   if (v == Visible) return;
+  // What the window system reports while the window goes on or off the
+  // screen reaches the layer after this.
+  Application::Call call(app_);
   Visible.value_ = v;
   if (v) {
     if (buffer_.width() != ClientWidth || buffer_.height() != ClientHeight) resizeBuffer();
     invalidateAll();
     app_.host().showWindow(*this);
-    app_.activate(this);
+    app_.setActive(this);
   } else {
     releaseCapture();
     dirty_.clear();

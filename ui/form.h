@@ -134,6 +134,8 @@ class Form : public Object, public Container {
   void setColor(const ui::Color& c);
   void setVisible(const bool& v);
   void resizeBuffer();
+  // Tells the host of a change, as a call of the layer.
+  void hostBoundsOrCaption(void (Host::*change)(Form&));
   void collect(const Container& c, std::vector<Control*>& out) const;
 
   Application& app_;

@@ -1,7 +1,8 @@
 // The window system as the UI layer sees it. A host puts forms on a real
 // screen (the SDL2 desktop host, the web page's host) or keeps them in memory
 // (the headless host of the tests); it turns its platform's events into calls
-// of the Application, passes the time in, and shows the pixels it is given.
+// of the Application at any time (also from inside a call of its own), passes
+// the time in, and shows the pixels it is given.
 // Every rule of the layer (sizes, placement, timers, the loop's policy) lives
 // in the layer; a host only carries out what this interface asks.
 #pragma once
@@ -78,11 +79,9 @@ class Host {
   // The platform's error dialog; the event loop goes on. It may block until
   // the player dismisses it, and events may arrive while it shows: a
   // platform dialog that runs an event loop of its own (a Win32 message box)
-  // may call into the Application as the host's loop would, ticks and
-  // painting included. The layer reports a failure only after the failed
-  // handler has ended and its own state is whole again (capture released,
-  // the failed tick's next due time set), so such calls are safe; the
-  // reporting call returns when the dialog does.
+  // may hand them to the Application as the host's loop would. The layer is
+  // inside a call meanwhile: it holds them back, delivers no tick and
+  // paints nothing until the dialog has returned.
   virtual void reportError(const std::string& message) = 0;
   // Runs the event loop (Application::eventArrives, Application::pass)
   // until the application is terminated. A host whose platform calls it

@@ -1,5 +1,19 @@
 #include "hosts/common/program_name.h"
 
+#include <cstdio>
+
+namespace host {
+
+std::string messageLine(const std::string& name, const std::string& message) { return name + ": " + message + "\n"; }
+
+void printMessage(const std::string& message) {
+  const std::string line = messageLine(programName(), message);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace host
+
 #ifdef _WIN32
 #include <windows.h>
 

@@ -134,7 +134,7 @@ var Desktop = (function () {
       desktop.addEventListener('pointerdown', (e) => {
         if (!e.isPrimary) return;
         // A press on the bare backdrop leaves no window of ours active.
-        if (e.target === desktop) setActive(null, true);
+        if (e.target === desktop) setActive(null);
       });
     }
     return desktop;
@@ -143,14 +143,13 @@ var Desktop = (function () {
   // --- Activation and stacking --------------------------------------------
 
   // The page decides which window is active, as a window manager would, and
-  // tells the program: at once for the player's own presses, after the
-  // program's current call when the program itself showed or hid a window.
-  function setActive(win, now) {
+  // tells the program at once; what it tells during one of the program's
+  // own calls (a window shown or hidden) the program takes when that call
+  // has ended.
+  function setActive(win) {
     if (win && win.state === MINIMIZED) win = null;
     if (!markActive(win)) return;
-    const id = win ? win.id : 0;
-    if (now) call('activate', id);
-    else queueMicrotask(() => { if (active && active.id === id || !active && id === 0) call('activate', id); });
+    call('activate', win ? win.id : 0);
   }
 
   // Shows `win` (or none) as the active window, in front; false when it
@@ -237,7 +236,7 @@ var Desktop = (function () {
     b.addEventListener('pointerdown', (e) => {
       if (e.button !== 0 || !e.isPrimary || box) return;
       e.stopPropagation();
-      setActive(win, true);
+      setActive(win);
       b.setPointerCapture(e.pointerId);
       b.classList.add('pressed');
     });
@@ -276,8 +275,7 @@ var Desktop = (function () {
   // Keeps a shown window in its normal state wholly on the visible page: a
   // window that would stand partly outside is moved the least distance that
   // brings it in (its top-left corner first where it is larger than the
-  // page). The program hears of the move as of a window manager's, once its
-  // own call is over.
+  // page). The program hears of the move as of a window manager's.
   function fit(win) {
     if (!win.shown || win.state !== NORMAL) return;
     const [gw, gh] = gamePage();
@@ -285,9 +283,7 @@ var Desktop = (function () {
     const left = Math.max(0, Math.min(win.left, gw - ow)), top = Math.max(0, Math.min(win.top, gh - oh));
     if (left === win.left && top === win.top) return;
     place(win, left, top);
-    queueMicrotask(() => {
-      if (win.shown && win.state === NORMAL && win.left === left && win.top === top) call('moved', win.id, left, top);
-    });
+    call('moved', win.id, left, top);
   }
 
   function setClientSize(win, w, h) {
@@ -311,10 +307,9 @@ var Desktop = (function () {
     win.state = state;
     layout(win);
     fit(win);
-    // A maximised window takes the backdrop's size: the program hears of it
-    // once its own call is over.
-    if (state === MAXIMIZED) queueMicrotask(() => reportClientSize(win));
-    setActive(state === MINIMIZED ? topmost() : win, false);
+    // A maximised window takes the backdrop's size.
+    if (state === MAXIMIZED) reportClientSize(win);
+    setActive(state === MINIMIZED ? topmost() : win);
   }
 
   // EM_JS(void, page_hide, (int id))
@@ -358,7 +353,7 @@ var Desktop = (function () {
     win.state = MINIMIZED;
     layout(win);
     call('state', win.id, MINIMIZED);
-    if (active === win || !active) setActive(topmost(), true);
+    if (active === win || !active) setActive(topmost());
   }
 
   function maximize(win) {
@@ -375,7 +370,7 @@ var Desktop = (function () {
     call('state', win.id, win.state);
     fit(win);
     if (was === MAXIMIZED || win.state === MAXIMIZED) reportClientSize(win);
-    setActive(win, true);
+    setActive(win);
   }
 
   // Minimised windows wait in a row at the bottom of the backdrop.
@@ -422,7 +417,7 @@ var Desktop = (function () {
     });
     win.el.addEventListener('pointerdown', (e) => {
       if (e.button !== 0 || !e.isPrimary || box) return;
-      setActive(win, true);
+      setActive(win);
       const onBar = win.bar.contains(e.target);
       const edge = e.target === win.el ? edgeAt(win, e) : '';
       if (!(onBar && win.state === NORMAL) && !edge) return;
@@ -537,7 +532,7 @@ var Desktop = (function () {
       if (e.button !== 0 || !e.isPrimary || box) return;
       e.preventDefault();
       e.stopPropagation();
-      setActive(win, true);
+      setActive(win);
       // The pointer stays with this window until the release, wherever it is.
       c.setPointerCapture(e.pointerId);
       pressed = true;

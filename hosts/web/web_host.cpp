@@ -140,6 +140,9 @@ void WebHost::fitScreenTo(const ui::Form& form) { page_fit_to(form.Width(), form
 // --- Windows ----------------------------------------------------------------
 
 void WebHost::showWindow(ui::Form& form) {
+  // The page reports on a window from the moment it shows it, also before
+  // the loop runs (the welcome window moved onto a small page).
+  app_ = &form.app();
   if (!iconSent_ && form.app().Icon) {
     // The application icon at its own size, as RGBA bytes.
     const ui::Bitmap& icon = *form.app().Icon;
@@ -252,7 +255,10 @@ void WebHost::event(int id, const std::function<void(ui::Application&, ui::Form*
   }
   app_->eventArrives(now());
   deliver(*app_, form);
-  endPass();
+  // During one of the program's calls (the page answering a call of this
+  // host) the event waits in the layer's queue, and that call's own pass
+  // follows it.
+  if (!app_->inCall()) endPass();
 }
 
 void WebHost::wake() {

@@ -1,12 +1,12 @@
 // The Windows program's entry: runs the program on the Win32 host until the
 // welcome window closes. It takes no arguments; with
 // PSOHONBA_CLOCK=virtual (tests) the time moves only when a test says so.
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 
 #include "game/program.h"
+#include "hosts/common/program_name.h"
 #include "hosts/win32/win32_host.h"
 
 int main() {
@@ -15,9 +15,9 @@ int main() {
     host::win32::Win32Host host(clock && std::strcmp(clock, "virtual") == 0);
     return RunProgram(host, host.now());
   } catch (const std::exception& e) {
-    const std::string name = host::win32::utf8(host::win32::programName());
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
-    MessageBoxA(nullptr, e.what(), name.c_str(), MB_OK | MB_ICONERROR);
+    host::printMessage(e.what());
+    MessageBoxW(nullptr, host::win32::utf16(e.what()).c_str(), host::win32::programName().c_str(),
+                MB_OK | MB_ICONERROR);
     return 1;
   }
 }

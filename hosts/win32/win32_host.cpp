@@ -109,7 +109,7 @@ Win32Host::Win32Host(bool virtualClock) : virtualClock_(virtualClock), name_(pro
     if (choice.warning.empty()) {
       fixedScale_ = choice.scale;
     } else {
-      std::fprintf(stderr, "%s: %s\n", utf8(name_).c_str(), choice.warning.c_str());
+      printMessage(choice.warning);
     }
   }
   // A timer of the system's finest resolution where there is one.
@@ -160,23 +160,10 @@ std::int64_t Win32Host::now() const {
 
 // --- Reports to the layer ---------------------------------------------------
 
-void Win32Host::deliver(std::function<void(ui::Application&)> report) {
+void Win32Host::deliver(const std::function<void(ui::Application&)>& report) {
   if (!app_) return;
-  if (busy_ > 0) {
-    waiting_.push_back(std::move(report));
-    return;
-  }
   app_->eventArrives(now());
   report(*app_);
-}
-
-void Win32Host::deliverWaiting() {
-  while (app_ && busy_ == 0 && !waiting_.empty() && !app_->terminated()) {
-    auto report = std::move(waiting_.front());
-    waiting_.pop_front();
-    app_->eventArrives(now());
-    report(*app_);
-  }
 }
 
 // --- Windows ----------------------------------------------------------------
@@ -258,29 +245,55 @@ Win32Host::Win& Win32Host::create(ui::Form& form) {
   return w;
 }
 
-void Win32Host::place(Win& w) {
-  const ui::Form& form = *w.form;
-  const ui::FrameExtents f = deviceFrame(form, w.dpi);
+RECT Win32Host::normalRect(const Win& w) const {
+  const ui::Rect n = w.form->normalBounds();
+  const ui::FrameExtents f = deviceFrame(*w.form, w.dpi);
   const int s = w.scale;
-  SetWindowPos(w.hwnd, nullptr, form.Left * s, form.Top * s, form.ClientWidth * s + f.left + f.right,
-               form.ClientHeight * s + f.top + f.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+  return {n.x * s, n.y * s, n.x * s + n.w * s + f.left + f.right, n.y * s + n.h * s + f.top + f.bottom};
+}
+
+void Win32Host::place(Win& w) {
+  const RECT r = normalRect(w);
+  SetWindowPos(w.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Host::placeHidden(Win& w) {
+  // A window hidden while maximised is still maximised for Windows, and
+  // moving it would move its maximised rectangle: the normal place and
+  // size go where Windows keeps what restoring gives back (in the
+  // coordinates of the monitor's work area), the window staying hidden.
+  WINDOWPLACEMENT p{};
+  p.length = sizeof p;
+  GetWindowPlacement(w.hwnd, &p);
+  RECT r = normalRect(w);
+  MONITORINFO m{};
+  m.cbSize = sizeof m;
+  if (GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &m))
+    OffsetRect(&r, m.rcMonitor.left - m.rcWork.left, m.rcMonitor.top - m.rcWork.top);
+  p.rcNormalPosition = r;
+  p.flags = 0;
+  p.showCmd = SW_HIDE;
+  SetWindowPlacement(w.hwnd, &p);
 }
 
 void Win32Host::showWindow(ui::Form& form) {
-  Busy busy(*this);
   app_ = &form.app();
   Win* w = find(form);
   if (!w) w = &create(form);
   // The frame is Windows' own, known before the window shows.
   form.app().windowFrameKnown(form, layerFrame(form, w->dpi, w->scale));
-  // The place it comes back to, then the state it was hidden in.
-  if (!IsWindowVisible(w->hwnd) && form.State == ui::WindowState::Normal) place(*w);
+  // The place and size it comes back to in every state (its normal bounds,
+  // what restoring gives back), then the state it was hidden in.
+  if (!IsWindowVisible(w->hwnd)) placeHidden(*w);
   switch (form.State) {
     case ui::WindowState::Minimized:
       ShowWindow(w->hwnd, SW_SHOWMINNOACTIVE);
       break;
     case ui::WindowState::Maximized:
-      if (!IsWindowVisible(w->hwnd)) place(*w);
+      // Shown in its normal place first: where maximising is a window
+      // manager's business (Wine on an X desktop), the window manager keeps
+      // the place it sees a window in as what restoring gives back.
+      if (!IsWindowVisible(w->hwnd)) ShowWindow(w->hwnd, SW_SHOWNOACTIVATE);
       ShowWindow(w->hwnd, SW_SHOWMAXIMIZED);
       break;
     case ui::WindowState::Normal:
@@ -291,7 +304,6 @@ void Win32Host::showWindow(ui::Form& form) {
 }
 
 void Win32Host::hideWindow(ui::Form& form) {
-  Busy busy(*this);
   Win* w = find(form);
   if (!w) return;
   ShowWindow(w->hwnd, SW_HIDE);
@@ -301,12 +313,10 @@ void Win32Host::hideWindow(ui::Form& form) {
 }
 
 void Win32Host::captionChanged(ui::Form& form) {
-  Busy busy(*this);
   if (Win* w = find(form)) SetWindowTextW(w->hwnd, utf16(form.Caption.get()).c_str());
 }
 
 void Win32Host::boundsChanged(ui::Form& form) {
-  Busy busy(*this);
   Win* w = find(form);
   if (!w || IsIconic(w->hwnd) || IsZoomed(w->hwnd)) return;
   place(*w);
@@ -315,7 +325,6 @@ void Win32Host::boundsChanged(ui::Form& form) {
 // --- Painting ---------------------------------------------------------------
 
 void Win32Host::present(ui::Form& form, const std::vector<ui::Rect>& rects) {
-  Busy busy(*this);
   Win* w = find(form);
   if (!w || !IsWindowVisible(w->hwnd)) return;
   for (const ui::Rect& r : rects) {
@@ -373,11 +382,10 @@ void Win32Host::setPointer(ui::Pointer shape) {
 }
 
 void Win32Host::reportError(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", utf8(name_).c_str(), message.c_str());
+  printMessage(message);
   // The box runs a message loop of its own, which calls the window
-  // procedures: what they report waits until the box is closed, and no tick
-  // is delivered meanwhile, as the layer is inside a handler.
-  Busy busy(*this);
+  // procedures: the layer, inside this call, holds back what they report
+  // until the box is closed, and delivers no tick meanwhile.
   HWND owner = program_;
   if (app_ && app_->activeForm())
     if (Win* w = find(*app_->activeForm())) owner = w->hwnd;
@@ -393,12 +401,10 @@ void Win32Host::runLoop(ui::Application& app) {
     while (!app.terminated() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
-      deliverWaiting();
     }
-    deliverWaiting();
     if (app.terminated()) break;
     const std::optional<std::int64_t> due = app.pass(now());
-    if (!app.terminated() && waiting_.empty()) wait(virtualClock_ ? std::nullopt : due);
+    if (!app.terminated()) wait(virtualClock_ ? std::nullopt : due);
   }
   app_ = nullptr;
 }
@@ -438,12 +444,11 @@ LRESULT CALLBACK Win32Host::programProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
   if (msg == self->advanceMessage_ && msg != 0) {
     // Tests: the virtual clock moves to lParam milliseconds, every tick at
     // its own due time, and the pass that follows paints.
-    if (!self->virtualClock_ || !self->app_ || self->busy_ > 0) return 0;
+    if (!self->virtualClock_ || !self->app_ || self->app_->inCall()) return 0;
     const std::int64_t us = static_cast<std::int64_t>(lp) * 1000;
     if (us < self->virtualNow_) return 0;
     self->virtualNow_ = us;
     self->app_->advanceTo(us);
-    self->deliverWaiting();
     if (!self->app_->terminated()) self->app_->pass(us);
     return 1;
   }

@@ -10,15 +10,13 @@
 //
 // Windows calls a window procedure from inside the system's own calls
 // (ShowWindow sends activation and size messages before it returns,
-// MessageBoxW runs a message loop of its own): a report that arrives while
-// the layer is on the stack (inside a host call or the error box) waits in a
-// queue and reaches the layer once the layer has returned.
+// MessageBoxW runs a message loop of its own): every report goes to the
+// layer at once, which holds back what arrives while it is inside a call.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <list>
 #include <optional>
@@ -77,13 +75,6 @@ class Win32Host : public ui::Host {
     bool tracking = false;             // TrackMouseEvent asked for the leave
     std::vector<std::uint32_t> image;  // the enlarged pixels (scale > 1)
   };
-  // Counts the host's calls from the layer and the error box: reports wait
-  // while it is above zero.
-  struct Busy {
-    explicit Busy(Win32Host& h) : host(h) { ++host.busy_; }
-    ~Busy() { --host.busy_; }
-    Win32Host& host;
-  };
 
   static LRESULT CALLBACK formProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   static LRESULT CALLBACK programProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -92,17 +83,21 @@ class Win32Host : public ui::Host {
   Win* find(const ui::Form& form);
   Win* find(HWND hwnd);
   Win& create(ui::Form& form);
-  // Hands a report to the layer now, or after the layer has returned.
-  void deliver(std::function<void(ui::Application&)> report);
-  void deliverWaiting();
+  // Hands a report to the layer, at the time it arrives.
+  void deliver(const std::function<void(ui::Application&)>& report);
   DWORD styleOf(const ui::Form& form) const;
   // The frame and title bar of a form's window at a density, in device
   // pixels, and in layer pixels rounded up.
   ui::FrameExtents deviceFrame(const ui::Form& form, UINT dpi) const;
   ui::FrameExtents layerFrame(const ui::Form& form, UINT dpi, int scale) const;
   int scaleFor(UINT dpi) const;
-  // Puts a window's outer corner at its form's place with its client size.
+  // The outer rectangle of a form's normal bounds, in screen pixels.
+  RECT normalRect(const Win& w) const;
+  // Puts a shown window in its normal state at its form's normal bounds.
   void place(Win& w);
+  // Gives a hidden window its normal bounds, in whatever state Windows
+  // still keeps it.
+  void placeHidden(Win& w);
   void paint(Win& w);
   void windowPosChanged(Win& w);
   void setIcons(HWND hwnd, UINT dpi);
@@ -121,8 +116,6 @@ class Win32Host : public ui::Host {
   HCURSOR cursor_ = nullptr;
   std::list<Win> windows_;
   ui::Application* app_ = nullptr;
-  int busy_ = 0;
-  std::deque<std::function<void(ui::Application&)>> waiting_;
   std::wstring name_;
 };
 

@@ -3,7 +3,6 @@
 // reads nothing.
 #include <malloc.h>
 
-#include <cstdio>
 #include <exception>
 
 #include "game/program.h"
@@ -21,7 +20,7 @@ int main() {
     return RunProgram(host, host::SdlHost::clockNow());
   } catch (const std::exception& e) {
     // No display, or the screen cannot show the game.
-    std::fprintf(stderr, "%s: %s\n", host::programName().c_str(), e.what());
+    host::printMessage(e.what());
     return 1;
   }
 }

@@ -94,7 +94,7 @@ SdlHost::SdlHost() : name_(programName()) {
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   SDL_SetEventFilter(&SdlHost::keepX11Event, this);
   const char* debug = std::getenv("PSOHONBA_DEBUG");
-  x11::installErrorHandler(name_, debug && *debug);
+  x11::installErrorHandler(debug && *debug);
   // The pointer shapes are made on first use (loading them reads the cursor
   // theme from disk, which would delay the first window).
 }
@@ -162,7 +162,7 @@ SdlHost::Win& SdlHost::create(ui::Form& form) {
     }
     const ScaleChoice choice =
         chooseScale(std::getenv("PSOHONBA_SCALE"), XResourceManagerString(display_), std::getenv("GDK_SCALE"));
-    if (!choice.warning.empty()) std::fprintf(stderr, "%s: %s\n", name_.c_str(), choice.warning.c_str());
+    if (!choice.warning.empty()) printMessage(choice.warning);
     scale_ = choice.scale;
     frameExtentsAtom_ = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
     if (scale_ != s) {
@@ -356,7 +356,7 @@ void SdlHost::setPointer(ui::Pointer shape) {
 }
 
 void SdlHost::reportError(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", name_.c_str(), message.c_str());
+  printMessage(message);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, name_.c_str(), message.c_str(), SDL_GetKeyboardFocus());
 }
 

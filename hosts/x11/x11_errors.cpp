@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "hosts/common/program_name.h"
+
 namespace host::x11 {
 
 namespace {
 
-std::string gProgram = "psohonba";
 bool gVerbose = false;
 long gIgnored = 0;
 ErrorTrap* gTrap = nullptr;
@@ -37,17 +38,16 @@ int onError(Display* display, XErrorEvent* e) {
   }
   if (aboutAGoneWindow(*e)) {
     ++gIgnored;
-    if (gVerbose) std::fprintf(stderr, "%s: ignored X error: %s\n", gProgram.c_str(), describe(display, *e).c_str());
+    if (gVerbose) printMessage("ignored X error: " + describe(display, *e));
     return 0;
   }
-  std::fprintf(stderr, "%s: X error: %s\n", gProgram.c_str(), describe(display, *e).c_str());
+  printMessage("X error: " + describe(display, *e));
   std::exit(1);
 }
 
 }  // namespace
 
-void installErrorHandler(const std::string& programName, bool verbose) {
-  gProgram = programName;
+void installErrorHandler(bool verbose) {
   gVerbose = verbose;
   XSetErrorHandler(onError);
 }

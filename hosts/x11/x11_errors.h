@@ -15,7 +15,7 @@ namespace host::x11 {
 
 // Installs the handler for every display of the process, after SDL has set
 // its own. With `verbose`, every ignored error is named on standard error.
-void installErrorHandler(const std::string& programName, bool verbose);
+void installErrorHandler(bool verbose);
 long ignoredErrors();
 
 // Catches the errors of the requests made on `display` while it lives, for

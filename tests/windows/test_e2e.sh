@@ -7,11 +7,13 @@
 # with openbox's frame, while Win32 reports its own, as AdjustWindowRectEx
 # gives it); its caption and icon; one taskbar entry; the pot's frames; the
 # client pixels those of the headless layer at the same moment; "Návod" and
-# "DO TOHO!"; a runner caught; "Konec" and exit code 0; and the windows
-# twice as large at PSOHONBA_SCALE=2, every 2 × 2 block one layer pixel.
-# (The scale from a density of 192 dpi is not checked here: Wine's desktop
-# process keeps the density it started with, and a change of Wine's setting
-# in the middle of a run gives the game and the desktop different ones.)
+# "DO TOHO!"; the instructions window hidden while maximised and restored
+# after it is shown again; a runner caught; "Konec" and exit code 0; the
+# windows twice as large at PSOHONBA_SCALE=2, every 2 × 2 block one layer
+# pixel; twice as large at 144 dpi (Wine's LogPixels); and the taskbar
+# entry's Close ending the program.
+# (The density is set in the middle of the run, for the game only: Wine's
+# desktop process keeps the one it started with.)
 # Usage: test_e2e.sh psohonba.exe psohonba-xprobe psohonba-render psohonba-winprobe.exe
 # (WINEPREFIX names a prefix made by wine.sh start.)
 set -euo pipefail
@@ -92,6 +94,16 @@ check_place() {
   step "$title: outer corner $ox,$oy, Win32 frame $fl $ft $fr $fb, client $x,$y $cw x $ch"
 }
 
+# Whether the Win32 outer rectangle of the window with this title is
+# "X Y W H", or wider than W.
+win32_outer() { win32_window "$1" | awk '{ print $5, $6, $7, $8 }'; }
+win32_outer_is() { [[ "$(win32_outer "$1")" == "$2" ]]; }
+win32_outer_wider_than() {
+  local width
+  width=$(win32_outer "$1" | awk '{ print $3 }')
+  [[ -n "$width" ]] && ((width > $2))
+}
+
 # The game's X windows that the taskbar shows: managed, and not asked to
 # stay out of it.
 x_taskbar_entries() {
@@ -152,6 +164,24 @@ wmctrl -i -c "$f"
 wait_no_window "Form6"
 game_running || fail "closing the instructions window ended the program"
 
+# Maximised, closed, shown again by "Návod" (maximised, as it was hidden),
+# then restored: it comes back at its own place and size, not at the
+# maximised ones.
+click_client "$w" 110 155
+f=$(wait_window "Form6")
+wmctrl -i -r "$f" -b add,maximized_vert,maximized_horz || fail "wmctrl could not maximise $f"
+wait_for 20 win32_outer_wider_than Form6 357 || fail "Form6 was not maximised: $(win32_window Form6)"
+wmctrl -i -c "$f"
+wait_no_window "Form6"
+click_client "$w" 110 155
+f=$(wait_window "Form6")
+wait_for 20 win32_outer_wider_than Form6 357 || fail "Form6 shown again not maximised: $(win32_window Form6)"
+wmctrl -i -r "$f" -b remove,maximized_vert,maximized_horz || fail "wmctrl could not restore $f"
+wait_for 20 win32_outer_is Form6 "190 112 357 291" || true
+check_place "$f" Form6 190 112 349 264 "357 291"
+wmctrl -i -c "$f"
+wait_no_window "Form6"
+
 # "DO TOHO!" shows the board; at 1300 ms lane 1's orange runner stands
 # inside its catch zone under client 240, 40 (the hunt runs from the start):
 # a click catches it, and it leaves the lane at once.
@@ -192,11 +222,53 @@ step "Konec: exit code 0"
 step "second run, PSOHONBA_SCALE=2"
 start_wine_game PSOHONBA_SCALE=2
 w=$(wait_window "$WELCOME")
-check_place "$w" "$WELCOME" 568 390 716 334
+# Its place and sizes on both sides (the frame is not compared here: Wine
+# answers another program's question about the window's density with the
+# desktop process's 96).
+read -r _ _ cw ch < <(client_geometry "$w")
+expect_eq "$cw $ch" "716 334" "$WELCOME: client size on the X server at 144 dpi"
+read -r _ _ _ _ ox oy _ _ _ _ ww wh _ <<<"$(win32_window "$WELCOME")"
+expect_eq "$ox $oy $ww $wh" "568 390 716 334" "$WELCOME: Win32 outer corner and client size at 144 dpi"
 expect_soon "$w" == 1 "the welcome window at 0 ms, enlarged 2 × 2 block for block" enlarged 2 "$WORK/welcome0.ppm"
 "$XPROBE" delete "$w"
 wait_game_exit 20
 expect_eq "$GAME_RC" 0 "exit code after a close request at scale 2"
 step "scale 2: twice the size, every 2 x 2 block one layer pixel"
+
+# --- 144 dpi, and the taskbar entry's Close --------------------------------
+# Wine's setting of the screen's density (LogPixels) at 144 dpi, one and a
+# half times 96: the scale is the nearest whole number, 2. The game and the
+# Win32 probe read the density when they start, so the setting stays until
+# the game has ended (Wine's desktop process keeps the 96 it started with,
+# and the game's windows stand where the game puts them all the same; the
+# prefix is this run's own, and the programs tested after this one show no
+# window). Then the close request of the program window (the one taskbar
+# entry, which the window manager closes as the player's taskbar would)
+# ends the program.
+step "third run: 144 dpi"
+set_density() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
+    fail "could not set Wine's LogPixels to $1"
+}
+set_density 144
+start_wine_game PSOHONBA_SCALE=
+w=$(wait_window "$WELCOME")
+# Its place and sizes on both sides (the frame is not compared here: Wine
+# answers another program's question about the window's density with the
+# desktop process's 96).
+read -r _ _ cw ch < <(client_geometry "$w")
+expect_eq "$cw $ch" "716 334" "$WELCOME: client size on the X server at 144 dpi"
+read -r _ _ _ _ ox oy _ _ _ _ ww wh _ <<<"$(win32_window "$WELCOME")"
+expect_eq "$ox $oy $ww $wh" "568 390 716 334" "$WELCOME: Win32 outer corner and client size at 144 dpi"
+expect_soon "$w" == 1 "the welcome window at 144 dpi, enlarged 2 × 2 block for block" enlarged 2 "$WORK/welcome0.ppm"
+step "144 dpi: scale 2"
+rm -f "$WORK/taskbar"
+expect_eq "$(x_taskbar_entries)" 1 "managed X windows without SKIP_TASKBAR"
+read -r id _ <"$WORK/taskbar"
+wmctrl -i -c "$id" || fail "wmctrl could not close the taskbar entry $id"
+wait_game_exit 20
+expect_eq "$GAME_RC" 0 "exit code after the taskbar entry's Close"
+set_density 96
+step "the taskbar entry's Close: exit code 0"
 
 echo "PASS"
