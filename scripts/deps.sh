@@ -8,7 +8,7 @@
 set -euo pipefail
 
 build_packages=(pkg-config libsdl2-dev libx11-dev libxext-dev libxfixes-dev libxtst-dev libfreetype-dev fonts-dejavu-core
-  fonts-dejavu-extra libpng-dev)
+  fonts-dejavu-extra libpng-dev libstb-dev)
 test_packages=(xvfb openbox xdotool wmctrl imagemagick x11-utils x11-apps x11-xserver-utils dpkg-dev file lintian
   desktop-file-utils appstream devscripts)
 # Taken without the packages they only recommend: devscripts (for
