@@ -38,13 +38,13 @@ build() {
   node hosts/web/minify.js "$out/wasm/hosts/web/psohonba.js" "$site/psohonba.js"
   cp hosts/web/index.html hosts/web/manifest.webmanifest "$out/wasm/hosts/web/psohonba.wasm" "$site/"
   local bmp2png=$out/tools/psohonba-bmp2png
-  "$bmp2png" --transparent-white pictures/icon.bmp "$site/psohonba.png"
+  "$bmp2png" pictures/icon.bmp "$site/psohonba.png"
   # The home-screen icons: the 32-pixel icon enlarged pixel for pixel (6 and
   # 16 times), and a maskable one at 9 times (wholly within the circle that
   # every mask keeps) on the backdrop's colour.
-  "$bmp2png" --transparent-white --scale 6 pictures/icon.bmp "$site/psohonba-192.png"
-  "$bmp2png" --transparent-white --scale 16 pictures/icon.bmp "$site/psohonba-512.png"
-  "$bmp2png" --transparent-white --scale 9 --ground 512 008080 pictures/icon.bmp "$site/psohonba-maskable.png"
+  "$bmp2png" --scale 6 pictures/icon.bmp "$site/psohonba-192.png"
+  "$bmp2png" --scale 16 pictures/icon.bmp "$site/psohonba-512.png"
+  "$bmp2png" --scale 9 --ground 512 008080 pictures/icon.bmp "$site/psohonba-maskable.png"
   python3 hosts/web/inline.py hosts/web/index.html "$site/psohonba.js" "$site/psohonba.wasm" "$site/psohonba.png" \
     "$out/psohonba.html"
   # Last: the service worker's cache is named by the site's content.
