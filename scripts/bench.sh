@@ -27,19 +27,8 @@ BOARD="Obtížnost 1"
 BASELINE_TITLE="Základ SDL"
 
 # --- Build ------------------------------------------------------------------
-bash scripts/deps.sh --test
-missing=()
-for p in libbenchmark-dev libxtst-dev xvfb openbox x11-utils; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [[ $(id -u) -ne 0 ]] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash scripts/deps.sh --bench
+cmake --preset native -B "$BUILD" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target psohonba psohonba-bench-paint psohonba-tick-timing \
   psohonba-baseline-sdl psohonba-click-latency psohonba-window-probe
 GAME=$BUILD/psohonba
