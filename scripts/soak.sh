@@ -19,25 +19,13 @@ limit_kb=256
 warmup=60
 interval=10
 
-if [[ -z "$game" ]]; then
-  bash "$root/scripts/deps.sh" --test
-  (cd "$root" && cmake --preset native >/dev/null && cmake --build --preset native -j"${PSOHONBA_JOBS:-2}" \
-    --target psohonba psohonba-xprobe)
-  game=$root/build/psohonba
-fi
-game=$(realpath "$game")
+bash "$root/scripts/deps.sh" --test
+
 mkdir -p "$(dirname "$csv")"
 csv=$(realpath "$csv")
-set -- "$game" ${probe:+"$probe"}
-# shellcheck source=../tests/e2e/lib.sh
-source "$root/tests/e2e/lib.sh"
 # shellcheck source=../tests/e2e/random_play.sh
 source "$root/tests/e2e/random_play.sh"
-
-WELCOME="Vítejte ve frontě"
-seed=${PSOHONBA_SEED:-$$}
-RANDOM=$seed
-step "random clicks of seed $seed (PSOHONBA_SEED), $duration s"
+step "random clicks of seed $SEED (PSOHONBA_SEED), $duration s"
 
 start_display
 start_game

@@ -16,22 +16,9 @@ game=${2:-}
 probe=${3:-}
 
 bash "$root/scripts/deps.sh" --valgrind
-if [[ -z "$game" ]]; then
-  (cd "$root" && cmake --preset native >/dev/null && cmake --build --preset native -j"${PSOHONBA_JOBS:-2}" \
-    --target psohonba psohonba-xprobe)
-  game=$root/build/psohonba
-fi
-game=$(realpath "$game")
-set -- "$game" ${probe:+"$probe"}
-# shellcheck source=../tests/e2e/lib.sh
-source "$root/tests/e2e/lib.sh"
 # shellcheck source=../tests/e2e/random_play.sh
 source "$root/tests/e2e/random_play.sh"
-
-WELCOME="Vítejte ve frontě"
-seed=${PSOHONBA_SEED:-$$}
-RANDOM=$seed
-step "random clicks of seed $seed (PSOHONBA_SEED)"
+step "random clicks of seed $SEED (PSOHONBA_SEED)"
 
 start_display
 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect,possible \

@@ -1,11 +1,26 @@
-# The random play of scripts/soak.sh and scripts/valgrind.sh, sourced after
-# tests/e2e/lib.sh: clicks sent as a person's with xdotool on the welcome
-# window and the board, "DO TOHO!", "Návod", "Znovu" and "Konec" of the
-# board, and a close request to the instructions window, each with its
-# chance, at the places below (client pixels of the game's windows).
+# The random play of scripts/soak.sh and scripts/valgrind.sh: clicks sent as
+# a person's with xdotool on the welcome window and the board, "DO TOHO!",
+# "Návod", "Znovu" and "Konec" of the board, and a close request to the
+# instructions window, each with its chance, at the places below (client
+# pixels of the game's windows). Sourced with `root` (the source tree),
+# `game` and `probe` set (empty: build/psohonba and the end-to-end tests' X
+# probe, built here first); it sources tests/e2e/lib.sh for them.
 #   random_play_start WELCOME-WINDOW   before the first action
 #   random_action                       one action; sets PLAYED to its name
-# RANDOM is seeded by the caller (PSOHONBA_SEED).
+# RANDOM is seeded from PSOHONBA_SEED (else the shell's process id): SEED.
+if [[ -z "$game" ]]; then
+  (cd "$root" && cmake --preset native >/dev/null && cmake --build --preset native -j"${PSOHONBA_JOBS:-2}" \
+    --target psohonba psohonba-xprobe)
+  game=$root/build/psohonba
+fi
+game=$(realpath "$game")
+set -- "$game" ${probe:+"$probe"}
+# shellcheck source=lib.sh
+source "$root/tests/e2e/lib.sh"
+SEED=${PSOHONBA_SEED:-$$}
+RANDOM=$SEED
+
+WELCOME="Vítejte ve frontě"
 BOARD="Obtížnost 1"
 INSTRUCTIONS="Form6"
 PLAYED=""
