@@ -46,9 +46,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-SUMMARY=()
+SUMMARY=() FIGURES=()
 # verdict WHAT MEASURED BUDGET OK(1/0, or - for a figure without a budget)
 verdict() {
+  FIGURES+=("$1"$'\t'"$2"$'\t'"$3")
   local v=MISS
   [[ $4 == 1 ]] && v=ok
   [[ $4 == - ]] && v=""
@@ -325,3 +326,5 @@ echo
 echo "== Summary (machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name: *//p'); load $(cut -d' ' -f1-3 /proc/loadavg))"
 printf '%-44s %-30s %-18s %s\n' "what" "measured" "budget" ""
 printf '%s\n' "${SUMMARY[@]}"
+# The README's table of the last figures (scripts/figures.py).
+printf '%s\n' "${FIGURES[@]}" | python3 scripts/figures.py README.md desktop

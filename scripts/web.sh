@@ -69,7 +69,12 @@ case "${1:-build}" in
     mkdir -p "$out/bench"
     emcc -Os bench/web/baseline.c -o "$out/bench/baseline.js" -sENVIRONMENT=web -sFILESYSTEM=0
     cp bench/web/baseline.html "$out/bench/"
-    exec node bench/web/bench.js "$out"
+    status=0
+    node bench/web/bench.js "$out" | tee "$out/bench/figures.txt" || status=$?
+    # The README's table of the last figures (scripts/figures.py), also
+    # after a run that missed a budget.
+    python3 scripts/figures.py README.md web --table <"$out/bench/figures.txt" || status=1
+    exit "$status"
     ;;
   *)
     echo "usage: scripts/web.sh [build | serve [PORT] | bench]" >&2
