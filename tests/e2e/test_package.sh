@@ -95,7 +95,7 @@ picture_dir=$(sed -n 's/^PICTURE_DIR:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
 key=$(convert "$picture_dir/icon.bmp" -format '%[pixel:p{0,h-1}]' info:)
 for scale in 1 2 4; do
   size=$((32 * scale))
-  convert "$picture_dir/icon.bmp" -alpha set -fill none -fuzz 0 -opaque "$key" \
+  convert "$picture_dir/icon.bmp" -alpha set -channel RGBA -fill none -fuzz 0 -opaque "$key" +channel \
     -sample "$((100 * scale))%" -depth 8 "rgba:$WORK/expected.rgba"
   convert "$ROOT/usr/share/icons/hicolor/${size}x${size}/apps/psohonba.png" -depth 8 "rgba:$WORK/icon.rgba"
   cmp -s "$WORK/expected.rgba" "$WORK/icon.rgba" || fail "the ${size}px icon differs from the game's picture"
