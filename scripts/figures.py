@@ -5,8 +5,9 @@ figures, the rows between the lines <!-- figures: begin --> and
 are replaced by the run's, in the run's order; the other editions' rows stay.
     figures.py README.md EDITION [--table] < ROWS
 ROWS is one line a figure, WHAT, MEASURED and BUDGET separated by tabs;
-with --table, the table a bench printed, whose columns stand apart by two
-spaces or more, from its header line (what, measured, budget) to its end.
+with --table, the tables a bench printed, whose columns stand apart by two
+spaces or more, each from its header line (what, measured, budget) to the
+first line that is not a row of three columns.
 scripts/bench.sh (the desktop edition) and scripts/web.sh bench (the web
 edition) run it at the end of a run."""
 import datetime
@@ -27,10 +28,18 @@ def main():
     readme, edition = sys.argv[1], sys.argv[2]
     lines = sys.stdin.read().splitlines()
     if sys.argv[3:] == ["--table"]:
-        starts = [i for i, l in enumerate(lines) if re.split(r"\s{2,}", l.strip())[:3] == ["what", "measured", "budget"]]
-        if not starts:
+        rows, inside = [], False
+        for l in lines:
+            cells = re.split(r"\s{2,}", l.strip())
+            if cells[:3] == ["what", "measured", "budget"]:
+                inside = True
+            elif inside and len(cells) >= 3:
+                rows.append("\t".join(cells[:3]))
+            else:
+                inside = False
+        if not rows:
             sys.exit("figures.py: no table with the header what, measured, budget")
-        lines = ["\t".join(re.split(r"\s{2,}", l.strip())[:3]) for l in lines[starts[-1] + 1:] if l.strip()]
+        lines = rows
     day = datetime.date.today().isoformat()
     new = []
     for line in lines:
