@@ -19,7 +19,7 @@ file(MAKE_DIRECTORY ${PACKAGING_GEN}/doc ${PACKAGING_GEN}/man)
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 
 # --- The icon: the game's own picture, converted to PNG at build time -------
-# White around the head becomes transparent; the larger sizes enlarge each
+# Its key colour clear as in every title bar; the larger sizes enlarge each
 # pixel into a square block, as pixel art is best enlarged (psohonba-bmp2png,
 # tools/build).
 set(PSOHONBA_ICON_FILES)
@@ -29,7 +29,7 @@ foreach(scale IN ITEMS 1 2 4)
   add_custom_command(
     OUTPUT ${png}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PACKAGING_GEN}/icons/${size}x${size}
-    COMMAND psohonba-bmp2png --transparent-white --scale ${scale} ${PICTURE_DIR}/icon.bmp ${png}
+    COMMAND psohonba-bmp2png --scale ${scale} ${PICTURE_DIR}/icon.bmp ${png}
     DEPENDS psohonba-bmp2png ${PICTURE_DIR}/icon.bmp
     COMMENT "Making the ${size}x${size} icon"
     VERBATIM)

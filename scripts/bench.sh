@@ -27,19 +27,8 @@ BOARD="Obtížnost 1"
 BASELINE_TITLE="Základ SDL"
 
 # --- Build ------------------------------------------------------------------
-bash scripts/deps.sh --test
-missing=()
-for p in libbenchmark-dev libxtst-dev xvfb openbox x11-utils; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [[ $(id -u) -ne 0 ]] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash scripts/deps.sh --bench
+cmake --preset native -B "$BUILD" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target psohonba psohonba-bench-paint psohonba-tick-timing \
   psohonba-baseline-sdl psohonba-click-latency psohonba-window-probe
 GAME=$BUILD/psohonba
@@ -57,9 +46,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-SUMMARY=()
+SUMMARY=() FIGURES=()
 # verdict WHAT MEASURED BUDGET OK(1/0, or - for a figure without a budget)
 verdict() {
+  FIGURES+=("$1"$'\t'"$2"$'\t'"$3")
   local v=MISS
   [[ $4 == 1 ]] && v=ok
   [[ $4 == - ]] && v=""
@@ -336,3 +326,5 @@ echo
 echo "== Summary (machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name: *//p'); load $(cut -d' ' -f1-3 /proc/loadavg))"
 printf '%-44s %-30s %-18s %s\n' "what" "measured" "budget" ""
 printf '%s\n' "${SUMMARY[@]}"
+# The README's table of the last figures (scripts/figures.py).
+printf '%s\n' "${FIGURES[@]}" | python3 scripts/figures.py README.md desktop

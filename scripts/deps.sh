@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build (with --web, to build
-# the web edition too; with --test, to build and run every test, the web
-# edition's included), only those that are missing, and the node modules
-# from their lock files: with --web the web build's (hosts/web), with --test
-# or --test-web the browser tests' too (tests/web).
-# Run by play.sh, test.sh and web.sh.
+# The one script that installs packages: the Debian packages the game needs
+# to build, and with one group option those of one need more, only those
+# that are missing, and the node modules from their lock files.
+#   (none)      the game and its build tools
+#   --web       the web edition (emscripten), and its build's node modules
+#   --test-web  the web edition and its browser tests (chromium, puppeteer-core)
+#   --test      every test: the end-to-end tests' and the web edition's
+#               packages (scripts/test.sh asks for --windows too)
+#   --windows   the Windows edition: the cross compiler, Wine, Google Test's sources
+#   --valgrind  every test's packages, and valgrind
+#   --bench     every test's packages, and the benchmarks' library
+#   --fuzz      clang with libFuzzer and the sanitizer runtimes
+# Every script of scripts/ asks it for what it needs.
 set -euo pipefail
 
 build_packages=(pkg-config libsdl2-dev libx11-dev libxext-dev libxfixes-dev libxtst-dev libfreetype-dev fonts-dejavu-core
-  fonts-dejavu-extra libpng-dev)
+  fonts-dejavu-extra libpng-dev libstb-dev)
 test_packages=(xvfb openbox xdotool wmctrl imagemagick x11-utils x11-apps x11-xserver-utils dpkg-dev file lintian
   desktop-file-utils appstream devscripts)
 # Taken without the packages they only recommend: devscripts (for
@@ -19,6 +26,17 @@ lean_packages=(devscripts)
 # and WebKitGTK (WebKitWebDriver with libwebkit2gtk's MiniBrowser, under Xvfb).
 web_packages=(emscripten python3)
 web_test_packages=(chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb openbox)
+# The Windows edition: Debian's cross compiler (the POSIX threads flavour),
+# Wine for its tests and benchmark, Google Test's sources to cross-build the
+# suites, python3 to pack the zip.
+windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest python3)
+valgrind_packages=(valgrind xdotool)
+bench_packages=(libbenchmark-dev)
+# clang; libFuzzer and the sanitizer runtimes come in libclang-rt-N-dev, N
+# the version of clang, added once clang is there.
+fuzz_packages=(clang)
+# Without the packages they only recommend (Wine would bring some hundred).
+lean_packages+=("${windows_packages[@]}" "${valgrind_packages[@]}" "${fuzz_packages[@]}")
 
 wanted=("${build_packages[@]}")
 build_modules=false test_modules=false
@@ -35,6 +53,24 @@ case "${1:-}" in
     wanted+=("${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}")
     build_modules=true test_modules=true
     ;;
+  --windows)
+    wanted+=("${windows_packages[@]}")
+    ;;
+  --valgrind)
+    wanted+=("${test_packages[@]}" "${valgrind_packages[@]}")
+    ;;
+  --bench)
+    wanted+=("${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}" "${bench_packages[@]}")
+    build_modules=true test_modules=true
+    ;;
+  --fuzz)
+    wanted+=("${fuzz_packages[@]}")
+    ;;
+  "") ;;
+  *)
+    echo "usage: scripts/deps.sh [--web | --test-web | --test | --windows | --valgrind | --bench | --fuzz]" >&2
+    exit 2
+    ;;
 esac
 # node and npm come with the machine; where they do not, Debian's are taken.
 if $build_modules && ! command -v npm >/dev/null; then wanted+=(nodejs npm); fi
@@ -46,10 +82,10 @@ for p in "${wanted[@]}"; do
   fi
 done
 
+sudo=""
+if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  sudo=""
-  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
   $sudo apt-get update -qq
   lean=() full=()
   for p in "${missing[@]}"; do
@@ -58,6 +94,15 @@ if ((${#missing[@]})); then
   if ((${#full[@]})); then DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${full[@]}" >/dev/null; fi
   if ((${#lean[@]})); then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${lean[@]}" >/dev/null
+  fi
+fi
+
+# libFuzzer and the sanitizer runtimes of the clang installed.
+if [[ "${1:-}" == --fuzz ]]; then
+  version=$(clang++ --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
+  if ! dpkg-query -W -f='${Status}' "libclang-rt-$version-dev" 2>/dev/null | grep -q "install ok installed"; then
+    echo "Installing: libclang-rt-$version-dev"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "libclang-rt-$version-dev" >/dev/null
   fi
 fi
 

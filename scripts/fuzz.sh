@@ -18,21 +18,9 @@ build=${PSOHONBA_FUZZ_BUILD:-build-fuzz}
 jobs=${PSOHONBA_JOBS:-2}
 
 bash scripts/deps.sh
-# clang with libFuzzer and the sanitizer runtimes.
-probe='extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }'
-if ! command -v clang++ >/dev/null || ! echo "$probe" | clang++ -x c++ -fsanitize=fuzzer,address,undefined - -o /dev/null 2>/dev/null; then
-  echo "Installing clang with libFuzzer"
-  sudo=""
-  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends clang >/dev/null
-  # libFuzzer and the sanitizer runtimes: libclang-rt-N-dev, N the version of clang.
-  version=$(clang++ --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "libclang-rt-$version-dev" >/dev/null
-fi
-
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-  -DPSOHONBA_FUZZ=ON -DPSOHONBA_HARDENING=OFF -DBUILD_TESTING=OFF >/dev/null
+bash scripts/deps.sh --fuzz
+# The fuzz preset of CMakePresets.json.
+cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j"$jobs" --target psohonba-fuzz psohonba-fuzz-seeds psohonba-fuzz-run
 
 dir=$build/fuzz

@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)" --target psohonba
+cmake --preset native >/dev/null
+cmake --build --preset native -j"$(nproc)" --target psohonba
 exec ./build/psohonba

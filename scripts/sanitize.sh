@@ -9,9 +9,8 @@ build=${PSOHONBA_ASAN_BUILD:-build-asan}
 jobs=${PSOHONBA_JOBS:-2}
 
 bash scripts/deps.sh --test
-sanitizers="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS="$sanitizers" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DPSOHONBA_HARDENING=OFF >/dev/null
+# The sanitize preset of CMakePresets.json.
+cmake --preset sanitize -B "$build" >/dev/null
 
 # The same options for the tools run while building (fonts, pictures, test
 # discovery) and for the tests.

@@ -19,43 +19,19 @@ limit_kb=256
 warmup=60
 interval=10
 
-if [[ -z "$game" ]]; then
-  bash "$root/scripts/deps.sh" --test
-  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$root/build" -j"${PSOHONBA_JOBS:-2}" --target psohonba psohonba-xprobe
-  game=$root/build/psohonba
-fi
-game=$(realpath "$game")
+bash "$root/scripts/deps.sh" --test
+
 mkdir -p "$(dirname "$csv")"
 csv=$(realpath "$csv")
-set -- "$game" ${probe:+"$probe"}
-# shellcheck source=../tests/e2e/lib.sh
-source "$root/tests/e2e/lib.sh"
-
-WELCOME="Vítejte ve frontě"
-BOARD="Obtížnost 1"
-INSTRUCTIONS="Form6"
-seed=${PSOHONBA_SEED:-$$}
-RANDOM=$seed
-step "random clicks of seed $seed (PSOHONBA_SEED), $duration s"
+# shellcheck source=../tests/e2e/random_play.sh
+source "$root/tests/e2e/random_play.sh"
+step "random clicks of seed $SEED (PSOHONBA_SEED), $duration s"
 
 start_display
 start_game
 w=$(wait_window "$WELCOME")
 
-# The welcome window's own "Konec" would end the game: no random click may
-# land on its screen area, whichever window lies on top there.
-read -r wx wy _ _ < <(client_geometry "$w")
-kx0=$wx ky0=$((wy + 140)) kx1=$((wx + 76)) ky1=$((wy + 170))
-click_safe() {
-  local x y _w _h
-  read -r x y _w _h < <(client_geometry "$1")
-  x=$((x + $2)) y=$((y + $3))
-  ((x >= kx0 && x < kx1 && y >= ky0 && y < ky1)) && return 0
-  xdotool mousemove "$x" "$y"
-  sleep 0.03
-  xdotool click 1
-}
+random_play_start "$w"
 
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$GAME_PID/status"; }
 
@@ -63,7 +39,6 @@ echo "seconds,vmrss_kb" >"$csv"
 start=$(date +%s)
 next_sample=$start
 clicks=0
-b=""
 while :; do
   now=$(date +%s)
   if ((now >= next_sample)); then
@@ -72,27 +47,8 @@ while :; do
     next_sample=$((next_sample + interval))
   fi
   ((now - start < duration)) || break
-  r=$((RANDOM % 100))
-  board_shown=0
-  if [[ -n "$b" ]] && window_shown "$BOARD"; then board_shown=1; fi
-  if ((r < 12)); then
-    click_safe "$w" 264 148
-    [[ -n "$b" ]] || b=$("$XPROBE" window "$BOARD" 10000) || fail "no board after DO TOHO!"
-  elif ((r < 18)); then
-    click_safe "$w" 110 156
-  elif ((r < 22)); then
-    if i=$("$XPROBE" window "$INSTRUCTIONS" 0 2>/dev/null); then "$XPROBE" delete "$i"; fi
-  elif ((r < 30)) && ((board_shown)); then
-    click_safe "$b" 60 316
-  elif ((r < 34)) && ((board_shown)); then
-    click_safe "$b" 20 316
-  elif ((r < 80)) && ((board_shown)); then
-    click_safe "$b" $((RANDOM % 480)) $((RANDOM % 364))
-  else
-    click_safe "$w" $((RANDOM % 358)) $((RANDOM % 140))
-  fi
+  random_action
   clicks=$((clicks + 1))
-  sleep "0.$((RANDOM % 4))$((RANDOM % 10))"
 done
 game_running || fail "the game ended during the soak"
 step "$clicks random actions; samples in $csv"

@@ -14,7 +14,7 @@ bash scripts/sanitize.sh
 bash scripts/web.sh
 # The Windows edition (build-windows/), which the ctest run below tests under Wine.
 bash scripts/windows.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPSOHONBA_WEB_TESTS=ON -DPSOHONBA_WINDOWS_TESTS=ON >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --preset native -DPSOHONBA_WEB_TESTS=ON -DPSOHONBA_WINDOWS_TESTS=ON >/dev/null
+cmake --build --preset native -j"$(nproc)"
 cd build
 ctest --output-on-failure --no-tests=error -j"$(nproc)"

@@ -15,36 +15,10 @@ duration=${1:-60}
 game=${2:-}
 probe=${3:-}
 
-install_missing() {
-  local missing=() p sudo=""
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  ((${#missing[@]})) || return 0
-  echo "Installing: ${missing[*]}"
-  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-}
-
-if [[ -z "$game" ]]; then
-  bash "$root/scripts/deps.sh" --test
-  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$root/build" -j"${PSOHONBA_JOBS:-2}" --target psohonba psohonba-xprobe
-  game=$root/build/psohonba
-fi
-install_missing valgrind xdotool
-game=$(realpath "$game")
-set -- "$game" ${probe:+"$probe"}
-# shellcheck source=../tests/e2e/lib.sh
-source "$root/tests/e2e/lib.sh"
-
-WELCOME="Vítejte ve frontě"
-BOARD="Obtížnost 1"
-INSTRUCTIONS="Form6"
-seed=${PSOHONBA_SEED:-$$}
-RANDOM=$seed
-step "random clicks of seed $seed (PSOHONBA_SEED)"
+bash "$root/scripts/deps.sh" --valgrind
+# shellcheck source=../tests/e2e/random_play.sh
+source "$root/tests/e2e/random_play.sh"
+step "random clicks of seed $SEED (PSOHONBA_SEED)"
 
 start_display
 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect,possible \
@@ -56,55 +30,13 @@ GAME_START=$(date +%s%N)
 w=$("$XPROBE" window "$WELCOME" 120000) || fail "no welcome window under valgrind"
 step "welcome window shown under valgrind"
 
-# The welcome window's own "Konec" would end the game: no random click may
-# land on its screen area, whichever window lies on top there.
-read -r wx wy _ _ < <(client_geometry "$w")
-kx0=$wx ky0=$((wy + 140)) kx1=$((wx + 76)) ky1=$((wy + 170))
-# click_safe WINDOW CX CY: clicks there unless that is on the welcome
-# window's "Konec".
-click_safe() {
-  local x y _w _h
-  read -r x y _w _h < <(client_geometry "$1")
-  x=$((x + $2)) y=$((y + $3))
-  ((x >= kx0 && x < kx1 && y >= ky0 && y < ky1)) && return 0
-  xdotool mousemove "$x" "$y"
-  sleep 0.03
-  xdotool click 1
-}
-
+random_play_start "$w"
 declare -A done_counts=()
-b=""
 end=$(($(date +%s) + duration))
 while (($(date +%s) < end)); do
   game_running || fail "the game ended during play"
-  r=$((RANDOM % 100))
-  board_shown=0
-  if [[ -n "$b" ]] && window_shown "$BOARD"; then board_shown=1; fi
-  if ((r < 12)); then
-    what="DO TOHO!"
-    click_safe "$w" 264 148
-    [[ -n "$b" ]] || b=$("$XPROBE" window "$BOARD" 30000) || fail "no board after DO TOHO!"
-  elif ((r < 18)); then
-    what="Návod"
-    click_safe "$w" 110 156
-  elif ((r < 22)); then
-    what="close the instructions"
-    if i=$("$XPROBE" window "$INSTRUCTIONS" 0 2>/dev/null); then "$XPROBE" delete "$i"; fi
-  elif ((r < 30)) && ((board_shown)); then
-    what="Znovu"
-    click_safe "$b" 60 316
-  elif ((r < 34)) && ((board_shown)); then
-    what="Konec (board)"
-    click_safe "$b" 20 316
-  elif ((r < 80)) && ((board_shown)); then
-    what="click on the board"
-    click_safe "$b" $((RANDOM % 480)) $((RANDOM % 364))
-  else
-    what="click on the welcome window"
-    click_safe "$w" $((RANDOM % 358)) $((RANDOM % 140))
-  fi
-  done_counts[$what]=$((${done_counts[$what]:-0} + 1))
-  sleep "0.$((RANDOM % 4))$((RANDOM % 10))"
+  random_action
+  done_counts[$PLAYED]=$((${done_counts[$PLAYED]:-0} + 1))
 done
 for what in "${!done_counts[@]}"; do step "played: $what x${done_counts[$what]}"; done
 

@@ -11,8 +11,9 @@
 #                                (port 8080 by default) until interrupted
 #   scripts/web.sh bench         builds, then measures the page against its
 #                                budgets (bench/web)
-# The build tools (font rasterizer, picture embedder, PNG writer) run natively
-# from build-web/tools; the game itself is built in build-web/wasm.
+# The build tools (font rasterizer, picture embedder, icon writer) run natively
+# from build-tools (scripts/cross-tools.sh); the game itself is built in
+# build-web/wasm (the web preset of CMakePresets.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -24,12 +25,11 @@ export NODE_PATH=/usr/share/nodejs
 
 build() {
   bash scripts/deps.sh --web
-  cmake -S . -B "$out/tools" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-  cmake --build "$out/tools" -j"$jobs" --target psohonba-fontgen psohonba-embed psohonba-bmp2png
+  bash scripts/cross-tools.sh
   # Its own HTML output step is broken in this emscripten: it makes the
   # script and the WebAssembly, and the page is ours (hosts/web/index.html).
-  emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DPSOHONBA_NATIVE_TOOLS="$out/tools" >/dev/null
-  cmake --build "$out/wasm" -j"$jobs"
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j"$jobs"
 
   local site=$out/site
   rm -rf "$site"
@@ -37,14 +37,14 @@ build() {
   # The program's script, made smaller, beside the page.
   node hosts/web/minify.js "$out/wasm/hosts/web/psohonba.js" "$site/psohonba.js"
   cp hosts/web/index.html hosts/web/manifest.webmanifest "$out/wasm/hosts/web/psohonba.wasm" "$site/"
-  local bmp2png=$out/tools/psohonba-bmp2png
-  "$bmp2png" --transparent-white pictures/icon.bmp "$site/psohonba.png"
+  local bmp2png=$root/build-tools/psohonba-bmp2png
+  "$bmp2png" pictures/icon.bmp "$site/psohonba.png"
   # The home-screen icons: the 32-pixel icon enlarged pixel for pixel (6 and
   # 16 times), and a maskable one at 9 times (wholly within the circle that
   # every mask keeps) on the backdrop's colour.
-  "$bmp2png" --transparent-white --scale 6 pictures/icon.bmp "$site/psohonba-192.png"
-  "$bmp2png" --transparent-white --scale 16 pictures/icon.bmp "$site/psohonba-512.png"
-  "$bmp2png" --transparent-white --scale 9 --ground 512 008080 pictures/icon.bmp "$site/psohonba-maskable.png"
+  "$bmp2png" --scale 6 pictures/icon.bmp "$site/psohonba-192.png"
+  "$bmp2png" --scale 16 pictures/icon.bmp "$site/psohonba-512.png"
+  "$bmp2png" --scale 9 --ground 512 008080 pictures/icon.bmp "$site/psohonba-maskable.png"
   python3 hosts/web/inline.py hosts/web/index.html "$site/psohonba.js" "$site/psohonba.wasm" "$site/psohonba.png" \
     "$out/psohonba.html"
   # Last: the service worker's cache is named by the site's content.
@@ -69,7 +69,12 @@ case "${1:-build}" in
     mkdir -p "$out/bench"
     emcc -Os bench/web/baseline.c -o "$out/bench/baseline.js" -sENVIRONMENT=web -sFILESYSTEM=0
     cp bench/web/baseline.html "$out/bench/"
-    exec node bench/web/bench.js "$out"
+    status=0
+    node bench/web/bench.js "$out" | tee "$out/bench/figures.txt" || status=$?
+    # The README's table of the last figures (scripts/figures.py), also
+    # after a run that missed a budget.
+    python3 scripts/figures.py README.md web --table <"$out/bench/figures.txt" || status=1
+    exit "$status"
     ;;
   *)
     echo "usage: scripts/web.sh [build | serve [PORT] | bench]" >&2

@@ -30,8 +30,7 @@ struct Program {
   ui::Color pixel(const ui::Form& f, int x, int y) const { return f.buffer().color(x, y); }
 };
 
-// A 24-bit BMP file of the given size, each pixel from `colour`.
-std::vector<unsigned char> bmpFile(int w, int h, const std::function<ui::Color(int, int)>& colour);
+// A bitmap of the given size, each pixel from `colour`.
 ui::Bitmap bitmap(int w, int h, const std::function<ui::Color(int, int)>& colour);
 
 }  // namespace testing_support

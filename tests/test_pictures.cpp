@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bmp.h"
 #include "drawings.h"
 
 #ifndef PSOHONBA_SOURCE_DIR
@@ -195,6 +197,63 @@ TEST(PictureList, TableCoversEveryPictureOnce) {
   for (const auto& tc : pictureCases()) EXPECT_TRUE(checked.insert(tc.file).second) << tc.file;
   EXPECT_EQ(listed.size(), 18u);
   EXPECT_EQ(listed, checked);
+}
+
+// The build takes every BMP file of pictures/: the folder holds exactly the
+// files of the drawing program's list, so that the list is the one place
+// that names the pictures.
+TEST(PictureList, FolderHoldsExactlyTheListedFiles) {
+  std::set<std::string> listed, present;
+  for (const auto& entry : art::allPictures()) listed.insert(entry.file);
+  for (const auto& f : std::filesystem::directory_iterator(std::string(PSOHONBA_SOURCE_DIR) + "/pictures"))
+    if (f.path().extension() == ".bmp") present.insert(f.path().filename().string());
+  EXPECT_EQ(present, listed);
+}
+
+// The tools' one BMP reader and writer: a file read back as written, rows
+// stored bottom-up or top-down, and a malformed file refused.
+TEST(BmpFiles, ReadWhatIsWrittenAndRefuseMalformedFiles) {
+  bmp::Image img(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) {
+      std::uint8_t* p = &img.rgb[(y * 3 + x) * 3];
+      p[0] = static_cast<std::uint8_t>(x);
+      p[1] = static_cast<std::uint8_t>(y);
+      p[2] = 7;
+    }
+  const std::vector<std::uint8_t> good = bmp::write(img);
+  expectBmpHeader(good, 3, 2, "written");
+  const bmp::Image back = bmp::read(good.data(), good.size());
+  EXPECT_EQ(back.width, 3);
+  EXPECT_EQ(back.height, 2);
+  EXPECT_EQ(back.rgb, img.rgb);
+  EXPECT_EQ(back.pixel(2, 1), 0x020107u);
+  // The same rows stored top-down, as a negative height says.
+  std::vector<std::uint8_t> topDown = good;
+  const std::size_t row = 12;
+  std::copy(good.begin() + 54, good.begin() + 54 + row, topDown.begin() + 54 + row);
+  std::copy(good.begin() + 54 + row, good.begin() + 54 + 2 * row, topDown.begin() + 54);
+  topDown[22] = 0xfe, topDown[23] = topDown[24] = topDown[25] = 0xff;
+  EXPECT_EQ(bmp::read(topDown.data(), topDown.size()).rgb, img.rgb);
+  struct Case {
+    const char* name;
+    void (*spoil)(std::vector<std::uint8_t>&);
+  } cases[] = {
+      {"truncated", [](auto& v) { v.resize(v.size() - 1); }},
+      {"not a BMP", [](auto& v) { v[0] = 'X'; }},
+      {"8 bits per pixel", [](auto& v) { v[28] = 8; }},
+      {"compressed", [](auto& v) { v[30] = 1; }},
+      {"header only", [](auto& v) { v.resize(20); }},
+      {"huge size", [](auto& v) { v[21] = 0x7f; }},
+      {"zero width", [](auto& v) { v[18] = 0; }},
+      {"pixels past the end", [](auto& v) { v[10] = 60; }},
+  };
+  for (const auto& c : cases) {
+    auto bytes = good;
+    c.spoil(bytes);
+    EXPECT_THROW(bmp::read(bytes.data(), bytes.size()), std::runtime_error) << c.name;
+  }
+  EXPECT_THROW(bmp::readFile(std::string(PSOHONBA_SOURCE_DIR) + "/pictures/none.bmp"), std::runtime_error);
 }
 
 class PictureTest : public testing::TestWithParam<PictureCase> {};

@@ -11,7 +11,6 @@
 namespace {
 
 using testing_support::bitmap;
-using testing_support::bmpFile;
 
 constexpr ui::Color kGreen{0, 255, 128};
 constexpr ui::Color kBlue{0, 0, 255};
@@ -210,28 +209,33 @@ TEST_F(PaintFixture, AutoScrollShowsScrollBarsWhenTheContentDoesNotFit) {
   EXPECT_EQ(at(0, 0), kBlue);
 }
 
-TEST(Bitmaps, DecodeAndRejectMalformedFiles) {
-  auto good = bmpFile(3, 2, [](int x, int y) {
+TEST(Bitmaps, TakePixelsAtOnceOrWhenFirstRead) {
+  const ui::Bitmap b = bitmap(3, 2, [](int x, int y) {
     return ui::Color{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7};
   });
-  const ui::Bitmap b = ui::Bitmap::fromBmp(good.data(), good.size());
   EXPECT_EQ(b.width(), 3);
   EXPECT_EQ(b.height(), 2);
   EXPECT_EQ(ui::Color::fromPixel(b.pixel(2, 1)), (ui::Color{2, 1, 7}));
   EXPECT_EQ(b.keyPixel(), (ui::Color{0, 1, 7}).pixel());
-  struct Case {
-    const char* name;
-    std::function<void(std::vector<unsigned char>&)> spoil;
-  } cases[] = {
-      {"truncated", [](auto& v) { v.resize(v.size() - 1); }}, {"not a BMP", [](auto& v) { v[0] = 'X'; }},
-      {"8 bits per pixel", [](auto& v) { v[28] = 8; }},       {"compressed", [](auto& v) { v[30] = 1; }},
-      {"header only", [](auto& v) { v.resize(20); }},         {"huge size", [](auto& v) { v[21] = 0x7f; }},
-  };
-  for (const auto& c : cases) {
-    auto bytes = good;
-    c.spoil(bytes);
-    EXPECT_THROW(ui::Bitmap::fromBmp(bytes.data(), bytes.size()), std::runtime_error) << c.name;
-  }
+  EXPECT_THROW(ui::Bitmap(3, 2, std::vector<std::uint32_t>(5)), std::runtime_error);
+
+  // A deferred picture knows its size at once and loads its pixels at the
+  // first read, once; its key colour and runs come from those pixels.
+  int loads = 0;
+  const ui::Bitmap later = ui::Bitmap::deferred(2, 2, [&loads] {
+    ++loads;
+    return std::vector<std::uint32_t>{1, 2, 9, 4};
+  });
+  EXPECT_EQ(later.width(), 2);
+  EXPECT_EQ(later.height(), 2);
+  EXPECT_EQ(loads, 0);
+  EXPECT_EQ(later.keyPixel(), 9u);
+  ASSERT_EQ(later.opaqueRuns(1).size(), 1u);
+  EXPECT_EQ(later.opaqueRuns(1)[0].start, 1);
+  EXPECT_EQ(later.pixel(1, 0), 2u);
+  EXPECT_EQ(loads, 1);
+  const ui::Bitmap wrong = ui::Bitmap::deferred(2, 2, [] { return std::vector<std::uint32_t>(3); });
+  EXPECT_THROW(wrong.pixel(0, 0), std::runtime_error);
 }
 
 }  // namespace

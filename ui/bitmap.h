@@ -1,12 +1,12 @@
-// Bitmaps (TBitmap): pictures decoded from 24-bit BMP data, held as 0x00RRGGBB
-// pixels, with the runs of non-key pixels of each row precomputed so that a
+// Bitmaps (TBitmap): pictures held as 0x00RRGGBB pixels (the game decodes its
+// built-in pictures and hands their pixels here, at once or when first
+// drawn), with the runs of non-key pixels of each row precomputed so that a
 // transparent picture is drawn as a few row copies rather than pixel tests.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 #include "ui/geometry.h"
@@ -22,16 +22,13 @@ class Bitmap {
   Bitmap() = default;
   Bitmap(int w, int h, Color fill);
 
-  // Decodes an uncompressed 24-bit BMP (bottom-up or top-down). Throws
-  // std::runtime_error on anything else.
-  static Bitmap fromBmp(const unsigned char* data, std::size_t size);
-  // The same, for a picture built into the program and kept packed there:
-  // the header (the file's first bytes, at least 54) is checked now against
-  // the file's size; `load` gives the whole file when the pixels are first
-  // drawn or read, so pictures of windows not shown yet cost neither time
-  // nor memory.
-  static Bitmap fromBuiltinBmp(const std::vector<unsigned char>& header, std::size_t size,
-                               std::function<std::vector<unsigned char>()> load);
+  // The picture of those pixels, 0x00RRGGBB row by row (w * h of them).
+  Bitmap(int w, int h, std::vector<std::uint32_t> pixels);
+  // A picture of that size whose pixels `load` gives when they are first
+  // drawn or read, so that pictures of windows not shown yet cost neither
+  // time nor memory. Throws std::runtime_error then if `load` gives a
+  // number of pixels other than w * h.
+  static Bitmap deferred(int w, int h, std::function<std::vector<std::uint32_t>()> load);
 
   int width() const { return w_; }
   int height() const { return h_; }
@@ -53,9 +50,6 @@ class Bitmap {
   }
 
  private:
-  struct Layout;
-  static Layout layoutOf(const unsigned char* data, std::size_t size);
-  void decodeFrom(const unsigned char* data, const Layout& l);
   void decode() const {
     if (load_) const_cast<Bitmap*>(this)->decodeSource();
   }
@@ -65,8 +59,7 @@ class Bitmap {
   int w_ = 0, h_ = 0;
   std::vector<std::uint32_t> px_;
   std::vector<std::vector<Run>> runs_;
-  std::function<std::vector<unsigned char>()> load_;  // BMP data not decoded yet
-  std::size_t sourceSize_ = 0;
+  std::function<std::vector<std::uint32_t>()> load_;  // pixels not loaded yet
 };
 
 }  // namespace ui

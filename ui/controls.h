@@ -6,10 +6,15 @@
 // its own mouse and key rules; the form only decides which element gets the
 // mouse or the keys.
 //
-// Naming: what the game uses keeps the names of the desktop class library
-// the game was designed against (Caption, Visible, Left, OnClick, Enabled,
-// SetBounds, CreateForm), so that its handlers read as plain property
-// changes; everything internal to the layer is camelCase.
+// Naming: the layer has two faces. What the game uses is in capitalised
+// words (Caption, Visible, Left, OnClick, Enabled, SetBounds, CreateForm):
+// the names that the game's windows (TForm1 to TForm6, game/Unit*.cpp) and
+// their handlers are written in, each a property of an element that a
+// handler sets or reads as a plain value while the layer repaints what
+// changed, so that a handler reads as the game's rule it carries out rather
+// than as calls to a window system. The layer's own machinery, which the
+// game never touches, is camelCase, so a name tells at a glance which face
+// it belongs to.
 #pragma once
 
 #include <cstdint>

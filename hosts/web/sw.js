@@ -4,7 +4,7 @@
 // brings a new worker (its cache name differs); it takes over once no page
 // of the old build is open, and then drops the old build's cache, so that a
 // page never mixes the files of two builds.
-// web/worker.py fills in CACHE and FILES for each build.
+// hosts/web/worker.py fills in CACHE and FILES for each build.
 'use strict';
 
 const CACHE = 'psohonba-@BUILD@';

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the site's service worker: web/sw.js with the build's files and its
+"""Writes the site's service worker: hosts/web/sw.js with the build's files and its
 cache name, a hash of their content (a new build, a new cache).
     worker.py SW.js SITE_FOLDER"""
 import hashlib

@@ -87,14 +87,16 @@ convert "$ROOT/usr/share/icons/hicolor/32x32/apps/psohonba.png" -depth 8 txt:- >
 grep -q '^0,0: (.*,0)' "$WORK/icon.txt" || fail "icon corner not transparent: $(grep '^0,0:' "$WORK/icon.txt")"
 grep -q '^16,16: (.*,255)' "$WORK/icon.txt" || fail "icon middle not opaque: $(grep '^16,16:' "$WORK/icon.txt")"
 # Pixel for pixel, each icon is the game's picture as ImageMagick reads it,
-# the white that reaches the border made transparent (filled from a white
-# border added around it) and each pixel enlarged into a square block.
+# every pixel of its key colour (its bottom-left pixel) made transparent, as
+# in every title bar, those inside the drawing too, and each pixel enlarged
+# into a square block.
 picture_dir=$(sed -n 's/^PICTURE_DIR:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
 [[ -f "$picture_dir/icon.bmp" ]] || fail "no icon.bmp in '$picture_dir'"
+key=$(convert "$picture_dir/icon.bmp" -format '%[pixel:p{0,h-1}]' info:)
 for scale in 1 2 4; do
   size=$((32 * scale))
-  convert "$picture_dir/icon.bmp" -bordercolor white -border 1 -alpha set -fill none -fuzz 0 \
-    -draw "color 0,0 floodfill" -shave 1x1 -sample "$((100 * scale))%" -depth 8 "rgba:$WORK/expected.rgba"
+  convert "$picture_dir/icon.bmp" -alpha set -channel RGBA -fill none -fuzz 0 -opaque "$key" +channel \
+    -sample "$((100 * scale))%" -depth 8 "rgba:$WORK/expected.rgba"
   convert "$ROOT/usr/share/icons/hicolor/${size}x${size}/apps/psohonba.png" -depth 8 "rgba:$WORK/icon.rgba"
   cmp -s "$WORK/expected.rgba" "$WORK/icon.rgba" || fail "the ${size}px icon differs from the game's picture"
 done

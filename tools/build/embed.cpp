@@ -1,76 +1,92 @@
-// Build tool: writes a C++ source that holds the bytes of the given files as
-// constant arrays, each packed (game/pictures.cpp unpacks it: a literal run,
-// then a copy from earlier output, in turn), with a table to find each by
-// name. Packed, the pictures take a twentieth of their size, which keeps
-// the program small and the web page's module quick to load.
-//   psohonba-embed OUT.cpp NAME=FILE [NAME=FILE ...]
-#include <algorithm>
+// Build tool: writes a C++ source that holds the game's pictures as PNG
+// files in constant arrays, with a table to find each by name (the file's
+// name without .bmp) and its size (game/builtin_pictures.cpp decodes them).
+// Each BMP of pictures/ is stored losslessly: with its colours in a palette
+// of 2, 4, 16 or 256 where it has that few (the drawings use a handful),
+// else as RGB, compressed by libpng at zlib's best level.
+//   psohonba-embed OUT.cpp FILE.bmp [FILE.bmp ...]
+#include <png.h>
+
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <map>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "bmp.h"
 
 namespace {
 
-void varint(std::string& out, std::size_t v) {
-  while (v >= 0x80) {
-    out += static_cast<char>((v & 0x7f) | 0x80);
-    v >>= 7;
+// What libpng writes: the rows as packed for the file, and the palette of
+// a palette image (empty for RGB).
+struct Encoded {
+  int width, height, depth;
+  std::vector<std::vector<png_byte>> rows;
+  std::vector<png_color> palette;
+};
+
+Encoded encode(const bmp::Image& img) {
+  std::map<std::uint32_t, int> index;
+  for (int y = 0; y < img.height && index.size() <= 256; ++y)
+    for (int x = 0; x < img.width && index.size() <= 256; ++x) index.emplace(img.pixel(x, y), 0);
+  Encoded e{img.width, img.height, 8, {}, {}};
+  if (index.size() > 256) {
+    for (int y = 0; y < img.height; ++y)
+      e.rows.emplace_back(&img.rgb[static_cast<std::size_t>(y) * img.width * 3],
+                          &img.rgb[static_cast<std::size_t>(y + 1) * img.width * 3]);
+    return e;
   }
-  out += static_cast<char>(v);
+  e.depth = index.size() <= 2 ? 1 : index.size() <= 4 ? 2 : index.size() <= 16 ? 4 : 8;
+  for (auto& [colour, at] : index) {
+    at = static_cast<int>(e.palette.size());
+    e.palette.push_back(
+        {static_cast<png_byte>(colour >> 16), static_cast<png_byte>(colour >> 8), static_cast<png_byte>(colour)});
+  }
+  for (int y = 0; y < img.height; ++y) {
+    std::vector<png_byte> row((static_cast<std::size_t>(img.width) * e.depth + 7) / 8, 0);
+    for (int x = 0; x < img.width; ++x) {
+      const std::size_t bit = static_cast<std::size_t>(x) * e.depth;
+      row[bit / 8] |= static_cast<png_byte>(index[img.pixel(x, y)] << (8 - e.depth - bit % 8));
+    }
+    e.rows.push_back(std::move(row));
+  }
+  return e;
 }
 
-// The packed form: until the end, a count of literal bytes and the bytes,
-// then (unless at the end) a copy: its length less 3 and its distance back,
-// each count a little-endian base-128 number. Greedy longest match along
-// hash chains of three-byte sequences.
-std::string pack(const std::string& in) {
-  constexpr std::size_t kMin = 3, kTries = 64, kNone = static_cast<std::size_t>(-1);
-  const std::size_t n = in.size();
-  std::vector<std::size_t> head(1 << 16, kNone), prev(n, kNone);
-  auto hash = [&](std::size_t i) {
-    return ((static_cast<unsigned char>(in[i]) << 16 | static_cast<unsigned char>(in[i + 1]) << 8 |
-             static_cast<unsigned char>(in[i + 2])) *
-            2654435761u) >>
-               16 &
-           0xffff;
-  };
-  auto insert = [&](std::size_t i) {
-    if (i + kMin > n) return;
-    const auto h = hash(i);
-    prev[i] = head[h];
-    head[h] = i;
-  };
-  std::string out, literal;
-  std::size_t i = 0;
-  while (i < n) {
-    std::size_t best = 0, bestDist = 0;
-    if (i + kMin <= n) {
-      std::size_t cand = head[hash(i)];
-      for (std::size_t tries = 0; cand != kNone && tries < kTries; ++tries, cand = prev[cand]) {
-        std::size_t len = 0;
-        while (i + len < n && in[cand + len] == in[i + len]) ++len;
-        if (len > best) {
-          best = len;
-          bestDist = i - cand;
-        }
-      }
-    }
-    if (best < kMin) {
-      literal += in[i];
-      insert(i++);
-      continue;
-    }
-    varint(out, literal.size());
-    out += literal;
-    literal.clear();
-    varint(out, best - kMin);
-    varint(out, bestDist);
-    for (std::size_t k = 0; k < best; ++k) insert(i++);
+// The PNG file, in memory.
+std::vector<unsigned char> png(const Encoded& e) {
+  std::vector<unsigned char> out;
+  std::vector<png_bytep> rows;
+  for (const auto& row : e.rows) rows.push_back(const_cast<png_bytep>(row.data()));
+  png_structp w = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = w ? png_create_info_struct(w) : nullptr;
+  if (!info) throw std::runtime_error("libpng: out of memory");
+  if (setjmp(png_jmpbuf(w))) {
+    png_destroy_write_struct(&w, &info);
+    throw std::runtime_error("libpng could not write the picture");
   }
-  varint(out, literal.size());
-  out += literal;
+  png_set_write_fn(
+      w, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* o = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(p));
+        o->insert(o->end(), data, data + n);
+      },
+      nullptr);
+  png_set_compression_level(w, 9);
+  png_set_IHDR(w, info, static_cast<png_uint_32>(e.width), static_cast<png_uint_32>(e.height), e.depth,
+               e.palette.empty() ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!e.palette.empty()) {
+    // A palette image is smallest unfiltered.
+    png_set_filter(w, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_PLTE(w, info, e.palette.data(), static_cast<int>(e.palette.size()));
+  }
+  png_write_info(w, info);
+  png_write_image(w, rows.data());
+  png_write_end(w, nullptr);
+  png_destroy_write_struct(&w, &info);
   return out;
 }
 
@@ -78,39 +94,43 @@ std::string pack(const std::string& in) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUT.cpp NAME=FILE...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUT.cpp FILE.bmp...\n", argv[0]);
     return 2;
   }
   std::string out =
-      "// Generated by psohonba-embed. Do not edit.\n#include <cstddef>\n#include \"game/builtin_pictures.h\"\n\nnamespace {\n";
+      "// Generated by psohonba-embed. Do not edit.\n#include <cstddef>\n#include "
+      "\"game/builtin_pictures.h\"\n\nnamespace {\n";
   std::vector<std::string> table;
   for (int i = 2; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const auto eq = arg.find('=');
-    if (eq == std::string::npos) {
-      std::fprintf(stderr, "bad argument: %s\n", arg.c_str());
+    const std::string path = argv[i];
+    const auto slash = path.find_last_of("/\\");
+    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (name.size() < 5 || name.substr(name.size() - 4) != ".bmp") {
+      std::fprintf(stderr, "not a .bmp file: %s\n", path.c_str());
       return 2;
     }
-    const std::string name = arg.substr(0, eq), path = arg.substr(eq + 1);
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-      std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    name.resize(name.size() - 4);
+    std::vector<unsigned char> file;
+    bmp::Image img;
+    try {
+      img = bmp::readFile(path);
+      file = png(encode(img));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
       return 1;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    const std::string packed = pack(bytes);
     out += "const unsigned char data_" + name + "[] = {";
-    for (std::size_t k = 0; k < packed.size(); ++k) {
+    for (std::size_t k = 0; k < file.size(); ++k) {
       if (k % 24 == 0) out += "\n";
-      out += std::to_string(static_cast<unsigned char>(packed[k])) + ",";
+      out += std::to_string(file[k]) + ",";
     }
     out += "\n};\n";
-    table.push_back("    {\"" + name + "\", data_" + name + ", sizeof data_" + name + ", " +
-                    std::to_string(bytes.size()) + "},\n");
+    table.push_back("    {\"" + name + "\", data_" + name + ", sizeof data_" + name + ", " + std::to_string(img.width) +
+                    ", " + std::to_string(img.height) + "},\n");
   }
-  out += "}  // namespace\n\nconst EmbeddedFile kEmbeddedPictures[] = {\n";
+  out += "}  // namespace\n\nconst BuiltinPictureFile kBuiltinPictures[] = {\n";
   for (const auto& row : table) out += row;
-  out += "};\nconst std::size_t kEmbeddedPictureCount = " + std::to_string(table.size()) + ";\n";
+  out += "};\nconst std::size_t kBuiltinPictureCount = " + std::to_string(table.size()) + ";\n";
   std::ofstream o(argv[1], std::ios::binary);
   o << out;
   return o ? 0 : 1;

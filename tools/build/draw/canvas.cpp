@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
 namespace art {
 
@@ -171,47 +170,16 @@ void Canvas::blit(const Canvas& src, int dx, int dy) {
 
 void Canvas::replace(RGB from, RGB to) { std::replace(px_.begin(), px_.end(), from, to); }
 
-std::vector<std::uint8_t> Canvas::toBmp() const {
-  const int rowBytes = (w_ * 3 + 3) & ~3;
-  const std::uint32_t dataSize = static_cast<std::uint32_t>(rowBytes) * h_;
-  const std::uint32_t fileSize = 54 + dataSize;
-  std::vector<std::uint8_t> out(fileSize, 0);
-  auto put16 = [&](std::size_t at, std::uint16_t v) {
-    out[at] = v & 0xff;
-    out[at + 1] = v >> 8;
-  };
-  auto put32 = [&](std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = (v >> (8 * i)) & 0xff;
-  };
-  out[0] = 'B';
-  out[1] = 'M';
-  put32(2, fileSize);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<std::uint32_t>(w_));
-  put32(22, static_cast<std::uint32_t>(h_));
-  put16(26, 1);
-  put16(28, 24);
-  put32(34, dataSize);
-  put32(38, 3780);  // 96 dots per inch
-  put32(42, 3780);
-  for (int y = 0; y < h_; ++y) {
-    std::uint8_t* row = &out[54 + static_cast<std::size_t>(h_ - 1 - y) * rowBytes];
-    for (int x = 0; x < w_; ++x) {
-      const RGB c = get(x, y);
-      row[3 * x] = c.b;
-      row[3 * x + 1] = c.g;
-      row[3 * x + 2] = c.r;
-    }
+bmp::Image Canvas::image() const {
+  bmp::Image out(w_, h_);
+  for (std::size_t i = 0; i < px_.size(); ++i) {
+    out.rgb[3 * i] = px_[i].r;
+    out.rgb[3 * i + 1] = px_[i].g;
+    out.rgb[3 * i + 2] = px_[i].b;
   }
   return out;
 }
 
-bool Canvas::writeBmp(const std::string& path) const {
-  const auto bytes = toBmp();
-  std::ofstream f(path, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(f);
-}
+std::vector<std::uint8_t> Canvas::toBmp() const { return bmp::write(image()); }
 
 }  // namespace art

@@ -1,12 +1,15 @@
 // Canvas: the drawing surface of the picture program. Owns the pixel grid
 // of one picture, the stroke primitives the artists use (lines with a square
 // pen, rectangles, ellipses, polygons, flood fill, specks), a deterministic
-// random source, and the writer for 24-bit BMP files.
+// random source; its pixels go to a BMP file through the tools' one BMP
+// writer (tools/build/bmp.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "bmp.h"
 
 namespace art {
 
@@ -99,9 +102,9 @@ class Canvas {
   // Replaces every pixel of colour `from` by `to`.
   void replace(RGB from, RGB to);
 
-  // 24-bit uncompressed BMP, bottom-up rows padded to four bytes.
+  // The picture's pixels, and its 24-bit BMP file.
+  bmp::Image image() const;
   std::vector<std::uint8_t> toBmp() const;
-  bool writeBmp(const std::string& path) const;
 
  private:
   int w_, h_;
