@@ -3,8 +3,9 @@
 # the web edition too; with --test, to build and run every test, the web
 # edition's included), only those that are missing, and the node modules
 # from their lock files: with --web the web build's (hosts/web), with --test
-# or --test-web the browser tests' too (tests/web).
-# Run by play.sh, test.sh and web.sh.
+# or --test-web the browser tests' too (tests/web); with --arches, the cross
+# compilers and emulator of scripts/arches.sh with the test packages.
+# Run by play.sh, test.sh, web.sh and arches.sh.
 set -euo pipefail
 
 build_packages=(pkg-config libsdl2-dev libx11-dev libxext-dev libxfixes-dev libxtst-dev libfreetype-dev fonts-dejavu-core
@@ -18,6 +19,10 @@ lean_packages=(devscripts)
 # for the page's build steps; its tests drive Debian's chromium from node.
 web_packages=(emscripten python3)
 web_test_packages=(chromium)
+# The other processors (scripts/arches.sh): Debian's cross compilers,
+# qemu-user to run what they build, Google Test's sources to build for them,
+# and what the emulated game's test and the package need.
+arches_packages=(g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user googletest)
 
 wanted=("${build_packages[@]}")
 build_modules=false test_modules=false
@@ -29,6 +34,9 @@ case "${1:-}" in
   --test-web)
     wanted+=("${web_packages[@]}" "${web_test_packages[@]}")
     build_modules=true test_modules=true
+    ;;
+  --arches)
+    wanted+=("${test_packages[@]}" "${arches_packages[@]}")
     ;;
   --test)
     wanted+=("${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}")
