@@ -22,6 +22,15 @@ find_program(GZIP_EXECUTABLE gzip REQUIRED)
 # Its key colour clear as in every title bar; the larger sizes enlarge each
 # pixel into a square block, as pixel art is best enlarged (psohonba-bmp2png,
 # tools/build).
+# A cross build runs the native build's (PSOHONBA_NATIVE_TOOLS).
+if(CMAKE_CROSSCOMPILING)
+  set(BMP2PNG ${PSOHONBA_NATIVE_TOOLS}/psohonba-bmp2png)
+  if(NOT EXISTS ${BMP2PNG})
+    message(FATAL_ERROR "PSOHONBA_NATIVE_TOOLS must hold psohonba-bmp2png for the package's icons")
+  endif()
+else()
+  set(BMP2PNG psohonba-bmp2png)
+endif()
 set(PSOHONBA_ICON_FILES)
 foreach(scale IN ITEMS 1 2 4)
   math(EXPR size "32 * ${scale}")
@@ -29,8 +38,8 @@ foreach(scale IN ITEMS 1 2 4)
   add_custom_command(
     OUTPUT ${png}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PACKAGING_GEN}/icons/${size}x${size}
-    COMMAND psohonba-bmp2png --scale ${scale} ${PICTURE_DIR}/icon.bmp ${png}
-    DEPENDS psohonba-bmp2png ${PICTURE_DIR}/icon.bmp
+    COMMAND ${BMP2PNG} --scale ${scale} ${PICTURE_DIR}/icon.bmp ${png}
+    DEPENDS ${BMP2PNG} ${PICTURE_DIR}/icon.bmp
     COMMENT "Making the ${size}x${size} icon"
     VERBATIM)
   list(APPEND PSOHONBA_ICON_FILES ${png})
@@ -117,6 +126,21 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(CMAKE_CROSSCOMPILING)
+  # The target's Debian architecture (cpack would stamp the build
+  # machine's), from the compiler's GNU triplet: aarch64-linux-gnu is arm64.
+  execute_process(COMMAND dpkg-architecture -qDEB_HOST_ARCH -t${CMAKE_LIBRARY_ARCHITECTURE}
+                  OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+                  COMMAND_ERROR_IS_FATAL ANY)
+  # The dependencies come from the target's libraries in the sysroot
+  # (scripts/arches.sh gives it a DEBIAN/ folder with their symbols and
+  # shlibs files, which dpkg-shlibdeps reads for libraries no installed
+  # package owns).
+  if(PSOHONBA_SYSROOT)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PSOHONBA_SYSROOT}/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}
+                                                    ${PSOHONBA_SYSROOT}/lib/${CMAKE_LIBRARY_ARCHITECTURE})
+  endif()
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # One package of the files without a component and the "games" component;
 # the plain install's "bin" component stays out.

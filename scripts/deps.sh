@@ -11,6 +11,8 @@
 #   --valgrind  every test's packages, and valgrind
 #   --bench     every test's packages, and the benchmarks' library
 #   --fuzz      clang with libFuzzer and the sanitizer runtimes
+#   --arches    every test's packages, and the cross compilers, qemu-user and
+#               Google Test's sources of scripts/arches.sh
 # Every script of scripts/ asks it for what it needs.
 set -euo pipefail
 
@@ -37,6 +39,10 @@ bench_packages=(libbenchmark-dev)
 fuzz_packages=(clang)
 # Without the packages they only recommend (Wine would bring some hundred).
 lean_packages+=("${windows_packages[@]}" "${valgrind_packages[@]}" "${fuzz_packages[@]}")
+# The other processors (scripts/arches.sh): Debian's cross compilers,
+# qemu-user to run what they build, Google Test's sources to build for them,
+# and what the emulated game's test and the package need.
+arches_packages=(g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user googletest)
 
 wanted=("${build_packages[@]}")
 build_modules=false test_modules=false
@@ -48,6 +54,9 @@ case "${1:-}" in
   --test-web)
     wanted+=("${web_packages[@]}" "${web_test_packages[@]}")
     build_modules=true test_modules=true
+    ;;
+  --arches)
+    wanted+=("${test_packages[@]}" "${arches_packages[@]}")
     ;;
   --test)
     wanted+=("${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}")
@@ -68,7 +77,7 @@ case "${1:-}" in
     ;;
   "") ;;
   *)
-    echo "usage: scripts/deps.sh [--web | --test-web | --test | --windows | --valgrind | --bench | --fuzz]" >&2
+    echo "usage: scripts/deps.sh [--web | --test-web | --test | --windows | --valgrind | --bench | --fuzz | --arches]" >&2
     exit 2
     ;;
 esac

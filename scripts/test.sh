@@ -16,5 +16,6 @@ bash scripts/web.sh
 bash scripts/windows.sh
 cmake --preset native -DPSOHONBA_WEB_TESTS=ON -DPSOHONBA_WINDOWS_TESTS=ON >/dev/null
 cmake --build --preset native -j"$(nproc)"
+bash scripts/arches.sh # the game built for arm64, s390x and i386 and tested under qemu-user
 cd build
 ctest --output-on-failure --no-tests=error -j"$(nproc)"

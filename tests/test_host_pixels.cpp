@@ -73,6 +73,30 @@ TEST(HostEnlarge, EveryLayerPixelBecomesABlockOfItsColourInsideTheRectOnly) {
   }
 }
 
+// A pixel of an image as the program reads it: a 16-bit or 32-bit value.
+std::uint32_t valueAt(const std::uint8_t* p, int bitsPerPixel) {
+  if (bitsPerPixel == 16) {
+    std::uint16_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  std::uint32_t v = 0;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// A pixel of an image as an X server reads it: its bytes in the order the
+// image's header names, whatever the machine.
+std::uint32_t bytesAt(const std::uint8_t* p, int bitsPerPixel, host::ByteOrder order) {
+  const int n = bitsPerPixel / 8;
+  std::uint32_t v = 0;
+  for (int k = 0; k < n; ++k) {
+    const int byte = order == host::ByteOrder::MsbFirst ? k : n - 1 - k;
+    v = (v << 8) | p[byte];
+  }
+  return v;
+}
+
 TEST(HostEnlarge, ConvertsIntoTheScreensFormat) {
   struct Case {
     const char* name;
@@ -102,9 +126,11 @@ TEST(HostEnlarge, ConvertsIntoTheScreensFormat) {
     std::vector<std::uint8_t> img(2 * 2 * 4, 0);
     host::enlarge(one, {0, 0, 1, 1}, 2, convert, ui::clBlack, img.data(), 8, 2, 2);
     for (int i = 0; i < 4; ++i) {
-      std::uint32_t v = 0;
-      std::memcpy(&v, img.data() + (i / 2) * 8 + (i % 2) * (c.format.bitsPerPixel / 8), c.format.bitsPerPixel / 8);
-      EXPECT_EQ(v, c.out) << "device pixel " << i % 2 << "," << i / 2;
+      const std::uint8_t* p = img.data() + (i / 2) * 8 + (i % 2) * (c.format.bitsPerPixel / 8);
+      EXPECT_EQ(valueAt(p, c.format.bitsPerPixel), c.out) << "device pixel " << i % 2 << "," << i / 2;
+      // Its bytes in the order the host tells the X server its images have.
+      EXPECT_EQ(bytesAt(p, c.format.bitsPerPixel, host::kImageByteOrder), c.out)
+          << "device pixel " << i % 2 << "," << i / 2 << " read in the image's declared byte order";
     }
   }
 }
@@ -224,9 +250,12 @@ TEST(HostScale, AFrameInDevicePixelsIsRoundedUpToLayerPixels) {
     int scale;
     ui::FrameExtents layer;
   } cases[] = {
-      {{1, 20, 1, 5}, 1, {1, 20, 1, 5}},    {{1, 20, 1, 5}, 2, {1, 10, 1, 3}},  // odd sides round up: the client never
-                                                                                // overlaps the frame
-      {{8, 46, 8, 8}, 2, {4, 23, 4, 4}},    {{4, 31, 4, 4}, 3, {2, 11, 2, 2}}, {{0, 0, 0, 0}, 2, {0, 0, 0, 0}},
+      {{1, 20, 1, 5}, 1, {1, 20, 1, 5}},
+      {{1, 20, 1, 5}, 2, {1, 10, 1, 3}},  // odd sides round up: the client never
+                                          // overlaps the frame
+      {{8, 46, 8, 8}, 2, {4, 23, 4, 4}},
+      {{4, 31, 4, 4}, 3, {2, 11, 2, 2}},
+      {{0, 0, 0, 0}, 2, {0, 0, 0, 0}},
       {{-3, 19, -1, 0}, 2, {-1, 10, 0, 0}},  // a frame that reaches inwards rounds towards zero
   };
   for (const auto& c : cases) {

@@ -1,6 +1,13 @@
 #include "hosts/common/pixels.h"
 
+// The vector path of the enlargement only where the compiler targets SSE2
+// (every x86-64, not Debian's i386 baseline); elsewhere the plain loop.
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#define PSOHONBA_SSE2 1
+#else
+#define PSOHONBA_SSE2 0
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -42,6 +49,7 @@ PixelConverter::PixelConverter(const PixelFormat& format)
 
 namespace {
 
+#if PSOHONBA_SSE2
 // Four layer pixels, each repeated `kScale` times, written with vector
 // stores: the enlargement's first device row is most of its work.
 template <int kScale>
@@ -61,6 +69,7 @@ std::uint32_t* expandFour(const std::uint32_t* in, std::uint32_t* out) {
   }
   return out;
 }
+#endif
 
 // One device row of a layer row: each layer pixel from `lx0` on repeated
 // `scale` times, the first `skip` device pixels of the first block left out,
@@ -87,8 +96,10 @@ void expandRow(const std::uint32_t* in, int lx0, int skip, int count, int srcWid
     for (int k = 0; k < s; ++k) *out++ = static_cast<Pixel>(ground);
   if (convert.identity()) {
     int i = insideFrom;
+#if PSOHONBA_SSE2
     if constexpr (std::is_same_v<Pixel, std::uint32_t> && (kScale == 2 || kScale == 3))
       for (; i + 4 <= insideTo; i += 4) out = expandFour<kScale>(in + lx + i, out);
+#endif
     for (; i < insideTo; ++i) {
       const Pixel v = static_cast<Pixel>(in[lx + i]);
       for (int k = 0; k < s; ++k) *out++ = v;

@@ -3,15 +3,27 @@
 // from the layer's 0x00RRGGBB into the screen's own pixel format (24-bit and
 // 30-bit TrueColor, 16-bit and 15-bit), enlargement by a whole-number scale
 // (every layer pixel a scale × scale block of exactly its colour), and the
-// way back for the pointer (a device pixel to the layer pixel it shows).
+// way back for the pointer (a device pixel to the layer pixel it shows),
+// and the byte order of the images it writes.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "ui/geometry.h"
 #include "ui/painter.h"
 
 namespace host {
+
+// The order of a pixel's bytes in memory. enlarge() stores each 16-bit or
+// 32-bit pixel as a value, so an image it writes is in this machine's order;
+// whatever reads the image (an X server) must be told so, or, where nothing
+// can reorder it (an image shared with the server), be of the same order.
+enum class ByteOrder { LsbFirst, MsbFirst };
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big,
+              "pixels are stored in the machine's byte order, which must be little or big endian");
+inline constexpr ByteOrder kImageByteOrder =
+    std::endian::native == std::endian::big ? ByteOrder::MsbFirst : ByteOrder::LsbFirst;
 
 // A screen pixel format: its size and where each colour lies in it.
 struct PixelFormat {

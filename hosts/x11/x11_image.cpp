@@ -29,10 +29,16 @@ PixelFormat formatOf(Display* display, Window window) {
 }
 
 namespace {
+// Xlib's name of the byte order the host writes its images in.
+constexpr int kImageOrder = kImageByteOrder == ByteOrder::MsbFirst ? MSBFirst : LSBFirst;
+
 bool wantShared(Display* display) {
-  // Shared memory needs the server on this machine; PSOHONBA_NO_SHM lets
-  // that path be checked where it is.
-  return XShmQueryExtension(display) && !std::getenv("PSOHONBA_NO_SHM");
+  // Shared memory needs the server on this machine, and the server's byte
+  // order: the server reads a shared image as it is, where Xlib reorders an
+  // image sent in a request (a big-endian client under an emulator, or a
+  // server of another byte order, sends its images). PSOHONBA_NO_SHM lets
+  // that path be checked where shared memory would do.
+  return ImageByteOrder(display) == kImageOrder && XShmQueryExtension(display) && !std::getenv("PSOHONBA_NO_SHM");
 }
 }  // namespace
 
@@ -99,7 +105,7 @@ void WindowImage::allocate(int w, int h) {
   if (!image_) return;
   // The pixels are written in this machine's byte order; Xlib reorders them
   // for a server of the other order.
-  image_->byte_order = LSBFirst;
+  image_->byte_order = kImageOrder;
   XInitImage(image_);
   heap_.assign(static_cast<std::size_t>(image_->bytes_per_line) * h, 0);
   image_->data = heap_.data();

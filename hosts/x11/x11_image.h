@@ -2,8 +2,9 @@
 // as large as the window's client area in device pixels, into which the
 // host writes the changed parts of a form's buffer (converted and enlarged
 // by the scale, hosts/common/pixels.h) and from which it puts them on the screen.
-// The image is shared with the X server when the server runs on this
-// machine (MIT-SHM), else sent in the requests.
+// The image is in this machine's byte order; it is shared with the X server
+// when the server runs on this machine and reads that order (MIT-SHM), else
+// sent in the requests, which Xlib reorders for the server.
 #pragma once
 
 #include <X11/Xlib.h>
