@@ -40,10 +40,10 @@ std::atomic<int> targetX{0}, targetY{0};  // the runner's centre on the screen
 
 // Hands the board's pixels over as the SDL host does, then notes the time if
 // they show a click's result.
-class TimedHost : public host::SdlHost {
+class TimedHost : public host::x11::SdlHost {
  public:
   void present(ui::Form& form, const std::vector<ui::Rect>& rects) override {
-    host::SdlHost::present(form, rects);
+    host::x11::SdlHost::present(form, rects);
     if (&form != Form2 || phase.load() != kClicked || Form2->Image15->Visible) return;
     const std::int64_t now = clockNow();
     total.push_back(now - sentAt.load());
@@ -79,7 +79,7 @@ void clicker() {
     std::this_thread::sleep_for(std::chrono::milliseconds(pause(rng)));
     XTestFakeButtonEvent(d, 1, True, CurrentTime);
     XTestFakeButtonEvent(d, 1, False, CurrentTime);
-    sentAt.store(host::SdlHost::clockNow());
+    sentAt.store(host::x11::SdlHost::clockNow());
     phase.store(kClicked);
     XFlush(d);
   }
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   try {
     TimedHost host;
     ui::Application app(host);
-    if (!StartProgram(app, host::SdlHost::clockNow())) return 1;
+    if (!StartProgram(app, host::x11::SdlHost::clockNow())) return 1;
     // Lane 3 stands still: its mover and the timers that would restart it
     // are off.
     Form2->Timer3->Enabled = false;
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     runner->Left = kRunnerLeft;
     const ui::NotifyEvent click = runner->OnClick;
     runner->OnClick = [&](ui::Object* s) {
-      host.handledAt = host::SdlHost::clockNow();
+      host.handledAt = host::x11::SdlHost::clockNow();
       click(s);
     };
     // Puts the runner back, with the counters at 0 so that the hunt neither

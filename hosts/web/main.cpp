@@ -26,13 +26,13 @@ EM_JS(void, page_ended, (), { Desktop.ended(); });
 namespace {
 
 // The program outlives main: the page runs it between its callbacks.
-web::WebHost* host = nullptr;
+host::web::WebHost* page = nullptr;
 std::unique_ptr<ui::Application> app;
 
 void end() {
   // Called at the end of the last pass, outside every handler.
   app.reset();
-  host->removeWindows();
+  page->removeWindows();
   page_ended();
 }
 
@@ -41,19 +41,19 @@ void end() {
 // Page: call('start'), once the runtime is ready and again for each new game.
 extern "C" EMSCRIPTEN_KEEPALIVE void psohonba_start() {
   if (app) return;
-  if (!host) {
-    host = new web::WebHost(page_virtual_clock() != 0);
-    host->onTerminated(end);
+  if (!page) {
+    page = new host::web::WebHost(page_virtual_clock() != 0);
+    page->onTerminated(end);
   }
-  app = std::make_unique<ui::Application>(*host);
+  app = std::make_unique<ui::Application>(*page);
   if (const int capacity = page_timer_capacity(); capacity >= 0) app->timers().setCapacity(capacity);
-  if (!StartProgram(*app, host->now())) {
+  if (!StartProgram(*app, page->now())) {
     // Reported; nothing has been shown, and the program has ended.
     app.reset();
     page_ended();
     return;
   }
   // A touch screen is filled by the board.
-  host->fitScreenTo(*Form2);
+  page->fitScreenTo(*Form2);
   app->Run();
 }

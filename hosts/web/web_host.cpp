@@ -52,7 +52,7 @@ EM_JS(void, page_fit_to, (int width, int height), { Desktop.fitTo(width, height)
 EM_JS(void, page_woke, (double due, double now, double ticks), { Desktop.woke(due, now, ticks); });
 // clang-format on
 
-namespace web {
+namespace host::web {
 
 namespace {
 
@@ -309,14 +309,14 @@ void WebHost::arm(std::optional<std::int64_t> due) {
 
 void WebHost::timeoutFired(void* self) { static_cast<WebHost*>(self)->wake(); }
 
-}  // namespace web
+}  // namespace host::web
 
 // --- Entry points for the page ------------------------------------------------
 
 namespace {
 
 void deliver(int id, const std::function<void(ui::Application&, ui::Form&)>& f) {
-  if (web::WebHost* h = web::WebHost::instance())
+  if (host::web::WebHost* h = host::web::WebHost::instance())
     h->event(id, [&](ui::Application& app, ui::Form* form) {
       if (form) f(app, *form);
     });
@@ -335,20 +335,20 @@ extern "C" {
 // pixel (none for a leave or a cancel).
 EMSCRIPTEN_KEEPALIVE void psohonba_mouse(int id, int kind, int x, int y) {
   deliver(id, [&](ui::Application& app, ui::Form& f) {
-    switch (static_cast<web::PageMouse>(kind)) {
-      case web::PageMouse::Press:
+    switch (static_cast<host::web::PageMouse>(kind)) {
+      case host::web::PageMouse::Press:
         app.mouseDown(f, x, y);
         break;
-      case web::PageMouse::Release:
+      case host::web::PageMouse::Release:
         app.mouseUp(f, x, y);
         break;
-      case web::PageMouse::Move:
+      case host::web::PageMouse::Move:
         app.mouseMove(f, x, y);
         break;
-      case web::PageMouse::Leave:
+      case host::web::PageMouse::Leave:
         app.mouseLeave(f);
         break;
-      case web::PageMouse::Cancel:
+      case host::web::PageMouse::Cancel:
         app.mouseCancel(f);
         break;
     }
@@ -373,7 +373,7 @@ EMSCRIPTEN_KEEPALIVE void psohonba_close(int id) {
 
 // Page: call('activate', id), id 0: none of the program's windows is active.
 EMSCRIPTEN_KEEPALIVE void psohonba_activate(int id) {
-  if (web::WebHost* h = web::WebHost::instance())
+  if (host::web::WebHost* h = host::web::WebHost::instance())
     h->event(id, [](ui::Application& app, ui::Form* f) { app.activate(f); });
 }
 
@@ -398,7 +398,7 @@ EMSCRIPTEN_KEEPALIVE void psohonba_state(int id, int state) {
 // Page: call('wake'). The page became visible again: the ticks that a
 // throttled timeout held back are delivered now (one tick, then the rhythm).
 EMSCRIPTEN_KEEPALIVE void psohonba_wake() {
-  if (web::WebHost* h = web::WebHost::instance()) h->event(0, [](ui::Application&, ui::Form*) {});
+  if (host::web::WebHost* h = host::web::WebHost::instance()) h->event(0, [](ui::Application&, ui::Form*) {});
 }
 
 // Page: call('scale', ratio, touch, width, height, fitWidth, fitHeight).
@@ -415,27 +415,28 @@ EMSCRIPTEN_KEEPALIVE double psohonba_scale(double ratio, int touch, int width, i
 // Page: call('advance_to', ms). Virtual clock only: the time in milliseconds
 // from the start.
 EMSCRIPTEN_KEEPALIVE void psohonba_advance_to(double ms) {
-  if (web::WebHost* h = web::WebHost::instance()) h->advanceTo(static_cast<std::int64_t>(std::llround(ms * 1000.0)));
+  if (host::web::WebHost* h = host::web::WebHost::instance())
+    h->advanceTo(static_cast<std::int64_t>(std::llround(ms * 1000.0)));
 }
 
 // Page: call('set_timer_capacity', capacity). Tests: how many timers the
 // program may run from now on.
 EMSCRIPTEN_KEEPALIVE void psohonba_set_timer_capacity(int capacity) {
-  if (web::WebHost* h = web::WebHost::instance(); h && h->app()) h->app()->timers().setCapacity(capacity);
+  if (host::web::WebHost* h = host::web::WebHost::instance(); h && h->app()) h->app()->timers().setCapacity(capacity);
 }
 
 // Page: call('window_place', id). Tests: where the program believes window
 // `id` stands (its outer corner, as left * 65536 + top), to compare with
 // where the page shows it.
 EMSCRIPTEN_KEEPALIVE int psohonba_window_place(int id) {
-  web::WebHost* h = web::WebHost::instance();
+  host::web::WebHost* h = host::web::WebHost::instance();
   const ui::Form* f = h ? h->form(id) : nullptr;
   return f ? f->Left * 65536 + f->Top : -1;
 }
 
 // Page: call('running_timers'). Tests: how many timers run.
 EMSCRIPTEN_KEEPALIVE int psohonba_running_timers() {
-  web::WebHost* h = web::WebHost::instance();
+  host::web::WebHost* h = host::web::WebHost::instance();
   return h && h->app() ? h->app()->timers().running() : -1;
 }
 

@@ -17,7 +17,7 @@ namespace ui {
 class Application;
 }
 
-namespace web {
+namespace host::web {
 
 class WebHost : public ui::Host {
  public:
@@ -93,4 +93,4 @@ class WebHost : public ui::Host {
   std::function<void()> onTerminated_;
 };
 
-}  // namespace web
+}  // namespace host::web

@@ -16,8 +16,8 @@ int main() {
   // window made huge for a moment would hold memory for the rest of the run.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   try {
-    host::SdlHost host;
-    return RunProgram(host, host::SdlHost::clockNow());
+    host::x11::SdlHost host;
+    return RunProgram(host, host::x11::SdlHost::clockNow());
   } catch (const std::exception& e) {
     // No display, or the screen cannot show the game.
     host::printMessage(e.what());

@@ -25,7 +25,7 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 
-namespace host {
+namespace host::x11 {
 
 namespace {
 
@@ -539,4 +539,4 @@ void SdlHost::windowEvent(ui::Application& app, const SDL_WindowEvent& e) {
   }
 }
 
-}  // namespace host
+}  // namespace host::x11

@@ -26,11 +26,9 @@ struct SDL_WindowEvent;
 struct _XDisplay;
 union _XEvent;
 
-namespace host {
+namespace host::x11 {
 
-namespace x11 {
 class WindowImage;
-}
 
 class SdlHost : public ui::Host {
  public:
@@ -112,4 +110,4 @@ class SdlHost : public ui::Host {
   std::string name_;
 };
 
-}  // namespace host
+}  // namespace host::x11
