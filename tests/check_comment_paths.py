@@ -29,7 +29,9 @@ BUILT = {
 }
 EXTENSIONS = r"(?:cpp|h|js|py|sh|html|css|json|cmake|txt|bmp|png|rc|manifest|webmanifest|supp|in|xml|md)"
 PATH = re.compile(r"(?<![\w./*-])((?:[\w.-]+/)+(?:[\w*.-]+)?)")
-BARE = re.compile(r"(?<![\w./*-])([\w*-]{2,}\.%s)(?![\w/-])" % EXTENSIONS)
+# A name that goes on with a dot and a word (the pref layout.css.devPixelsPerPx)
+# is no file name.
+BARE = re.compile(r"(?<![\w./*-])([\w*-]{2,}\.%s)(?![\w/-]|\.\w)" % EXTENSIONS)
 # Paths inside a build folder that a comment gives from there.
 BUILT_PATHS = {"tests/psohonba-xprobe"}
 # The build folders that the scripts make (build/, build-web/, ...).

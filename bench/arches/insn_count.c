@@ -2,7 +2,7 @@
  * prints the total to standard error when it ends: the measure of the
  * pixel code on a processor this machine only emulates, where timing says
  * little (bench/arches/ipp.sh). Debian's qemu-user loads plugins but ships
- * neither a plugin nor qemu-plugin.h: the few declarations used are here,
+ * neither a plugin nor qemu's plugin header: the few declarations used are here,
  * as the plugin interface of version 1 (qemu 7) has them. Each translated
  * block adds its instruction count to the total every time it runs. */
 #include <inttypes.h>
