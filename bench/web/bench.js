@@ -50,7 +50,7 @@ function slope(points) {
   return den ? num / den : 0;
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const row = (what, measured, budget) => console.log(`${what.padEnd(58)} ${measured.padEnd(34)} ${budget}`);
+const row = (what, measured, budget) => console.log(`${what.padEnd(62)}  ${measured.padEnd(34)}  ${budget}`);
 
 function sizes() {
   const site = path.join(BUILD, 'site');
