@@ -53,8 +53,11 @@ function hex(v) {
   return '#' + v.toString(16).padStart(6, '0');
 }
 
-function samePixels(a, b) {
-  return a.width === b.width && a.height === b.height && a.data.every((v, i) => v === b.data[i]);
+// Whether `a` holds the pixels of `b`, each enlarged to a scale x scale block.
+function samePixels(a, b, scale = 1) {
+  return a.width === b.width * scale && a.height === b.height * scale &&
+    a.data.every((v, i) => v === b.data[Math.floor(Math.floor(i / a.width) / scale) * b.width +
+      Math.floor((i % a.width) / scale)]);
 }
 
 // Opens the page (served or from disk) and waits for the welcome window.

@@ -117,6 +117,16 @@ function edgeOnScreen(scr, ref, box, edge) {
     v: mid };
 }
 
+// Every edge of a box on the screen, by name. The engine puts a frame on the
+// screen a moment after the page drew it, so the screen is read again until
+// each edge shows there.
+function edgesShown(ctx, caption, ref, box) {
+  return lib.until(`the edges of ${caption}'s box on the screen`, async () => {
+    const scr = await screenOf(ctx, caption);
+    return new Map(edgesOf(box).map((e) => [e.name, edgeOnScreen(scr, ref, box, e)]));
+  }, 10000);
+}
+
 // A press (mouse click or tap) at a device pixel of the page.
 async function press(ctx, screen, dx, dy) {
   const [x, y] = [dx / screen.dpr, dy / screen.dpr];
@@ -183,9 +193,9 @@ module.exports = function edgeTests(screens) {
       const ctx = await open(screen);
       try {
         const ref = c.reference('Form1', 0);
-        const scr = await screenOf(ctx, c.WELCOME);
+        const spots = await edgesShown(ctx, c.WELCOME, ref, DO_TOHO_BOX);
         for (const edge of edgesOf(DO_TOHO_BOX)) {
-          const spot = edgeOnScreen(scr, ref, DO_TOHO_BOX, edge);
+          const spot = spots.get(edge.name);
           for (const which of ['inside', 'beyond']) {
             await press(ctx, screen, ...pressAt(edge, spot, which));
             const board = await lib.windowNamed(ctx.page, c.BOARD);
@@ -214,10 +224,7 @@ module.exports = function edgeTests(screens) {
           await press(ctx, screen, ...await devicePoint(ctx, c.WELCOME, ...c.DO_TOHO));
           await c.windowShown(ctx.page, c.BOARD);
           await c.advance(ctx.page, RUNNER_AT);
-          if (!spots) {
-            const scr = await screenOf(ctx, c.BOARD);
-            spots = new Map(edgesOf(RUNNER_BOX).map((e) => [e.name, edgeOnScreen(scr, ref, RUNNER_BOX, e)]));
-          }
+          if (!spots) spots = await edgesShown(ctx, c.BOARD, ref, RUNNER_BOX);
           const clicks = [...start];
           for (const [edge, which] of presses) {
             const spot = spots.get(edge.name);

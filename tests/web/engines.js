@@ -187,9 +187,7 @@ async function onScreen(d, caption, ref, k, what) {
   let last = null;
   await lib.until(`${what} on the screen`, async () => {
     last = await screenOf(d, caption);
-    return last.width === ref.width * k && last.height === ref.height * k &&
-      last.data.every((v, i) => v === ref.data[Math.floor(Math.floor(i / last.width) / k) * ref.width +
-        Math.floor((i % last.width) / k)]);
+    return c.samePixels(last, ref, k);
   }, 10000).catch(() => {});
   c.assertSamePixels(last, ref, k, what);
 }
@@ -286,23 +284,29 @@ const RUNNER_BOX = { left: 364, top: 160, right: 469, bottom: 233 };
 // of the pointer at whole device pixels near its game pixels.
 async function pointerMap(d, caption, ref) {
   const { page } = d;
-  const w = await lib.windowNamed(page, caption);
   const { dpr, k } = await page.evaluate(() => ({ dpr: devicePixelRatio, k: Desktop.scale.backing }));
   // The device pixel where the engine put the canvas's first pixel: found on
   // the screen, near the client area's rectangle (engines snap a fractional
-  // place to device pixels each their own way).
-  const shot = await d.screen();
-  const estimate = [Math.round(w.client.left * dpr), Math.round(w.client.top * dpr)];
-  let origin = null;
-  for (let dy = -2; dy <= 2 && !origin; dy++)
-    for (let dx = -2; dx <= 2 && !origin; dx++) {
-      const [ox, oy] = [estimate[0] + dx, estimate[1] + dy];
-      let same = true;
-      for (let y = 0; y < ref.height * k && same; y += 3)
-        for (let x = 0; x < ref.width * k && same; x += 3)
-          same = shot.data[(oy + y) * shot.width + ox + x] === ref.data[Math.floor(y / k) * ref.width + Math.floor(x / k)];
-      if (same) origin = [ox, oy];
-    }
+  // place to device pixels each their own way). The engine puts the frame on
+  // the screen a moment after the page drew it, so the window's place and the
+  // screen are read again until the window shows there.
+  let estimate = null;
+  const find = async () => {
+    const w = await lib.windowNamed(page, caption);
+    estimate = [Math.round(w.client.left * dpr), Math.round(w.client.top * dpr)];
+    const shot = await d.screen();
+    for (let dy = -2; dy <= 2; dy++)
+      for (let dx = -2; dx <= 2; dx++) {
+        const [ox, oy] = [estimate[0] + dx, estimate[1] + dy];
+        let same = true;
+        for (let y = 0; y < ref.height * k && same; y += 3)
+          for (let x = 0; x < ref.width * k && same; x += 3)
+            same = shot.data[(oy + y) * shot.width + ox + x] === ref.data[Math.floor(y / k) * ref.width + Math.floor(x / k)];
+        if (same) return [ox, oy];
+      }
+    return null;
+  };
+  const origin = await lib.until(`${caption} on the screen`, find, 10000).catch(() => null);
   assert.ok(origin, `${caption}: its pixels on the screen near device pixel ${estimate}`);
   // The game pixel under CSS position v along axis a: the engine puts the
   // pointer on the nearest device pixel (a position halfway between two is
@@ -418,5 +422,5 @@ async function wakeups(d, url, count = 300) {
   assert.deepEqual(await errorsOf(page), []);
 }
 
-module.exports = { pixelsOf, wakeups, WAKES, edgeTable,  RECORDER, errorsOf, loads, playThrough, screenPixels, screenOf, keys, offline, middleOf,
+module.exports = { pixelsOf, wakeups, WAKES, edgeTable, RECORDER, errorsOf, loads, playThrough, screenPixels, screenOf, keys, offline, middleOf,
   LANE3_RUNNER_AT_150 };

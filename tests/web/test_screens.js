@@ -148,27 +148,37 @@ async function drag(ctx, screen, [x0, y0], [x1, y1]) {
 
 // The screen's pixels of a window's client area: only colours that the
 // canvas holds; at a whole number k of device pixels per game pixel, exactly
-// the reference with each pixel a k x k block.
+// the reference with each pixel a k x k block. The engine puts a frame on the
+// screen a moment after the page drew it, so the screen is read again until
+// it shows them, and the last reading is judged.
 async function assertCrisp(ctx, caption, ref, what) {
   const s = await scaleOf(ctx.page);
-  const w = await lib.windowNamed(ctx.page, caption);
-  const dpr = await ctx.page.evaluate(() => devicePixelRatio);
-  const cl = w.client;
-  // The client area on whole device pixels.
-  const x0 = Math.round(cl.left * dpr), y0 = Math.round(cl.top * dpr);
-  const x1 = Math.round((cl.left + cl.width) * dpr), y1 = Math.round((cl.top + cl.height) * dpr);
-  const clip = { x: x0 / dpr, y: y0 / dpr, width: (x1 - x0) / dpr, height: (y1 - y0) / dpr, scale: 1 };
-  const shot = await ctx.cdp.send('Page.captureScreenshot', { format: 'png', clip, captureBeyondViewport: false });
-  const img = lib.parsePng(Buffer.from(shot.data, 'base64'));
   const colours = new Set(ref.data);
-  let foreign = 0, first = null;
-  for (let i = 0; i < img.data.length; i++)
-    if (!colours.has(img.data[i])) {
-      if (!first) first = `(${i % img.width}, ${Math.floor(i / img.width)}) ${c.hex(img.data[i])}`;
-      ++foreign;
-    }
-  assert.equal(foreign, 0, `${what}: ${foreign} screen pixels of colours the game did not paint, first ${first}`);
-  if (s.mode === 'k') c.assertSamePixels(img, ref, s.k, `${what} on the screen`);
+  const read = async () => {
+    const w = await lib.windowNamed(ctx.page, caption);
+    const dpr = await ctx.page.evaluate(() => devicePixelRatio);
+    const cl = w.client;
+    // The client area on whole device pixels.
+    const x0 = Math.round(cl.left * dpr), y0 = Math.round(cl.top * dpr);
+    const x1 = Math.round((cl.left + cl.width) * dpr), y1 = Math.round((cl.top + cl.height) * dpr);
+    const clip = { x: x0 / dpr, y: y0 / dpr, width: (x1 - x0) / dpr, height: (y1 - y0) / dpr, scale: 1 };
+    const shot = await ctx.cdp.send('Page.captureScreenshot', { format: 'png', clip, captureBeyondViewport: false });
+    const img = lib.parsePng(Buffer.from(shot.data, 'base64'));
+    let foreign = 0, first = null;
+    for (let i = 0; i < img.data.length; i++)
+      if (!colours.has(img.data[i])) {
+        if (!first) first = `(${i % img.width}, ${Math.floor(i / img.width)}) ${c.hex(img.data[i])}`;
+        ++foreign;
+      }
+    return { img, foreign, first };
+  };
+  let last = null;
+  await lib.until(`${what} on the screen`, async () => {
+    last = await read();
+    return !last.foreign && (s.mode !== 'k' || c.samePixels(last.img, ref, s.k));
+  }, 10000).catch(() => {});
+  assert.equal(last.foreign, 0, `${what}: ${last.foreign} screen pixels of colours the game did not paint, first ${last.first}`);
+  if (s.mode === 'k') c.assertSamePixels(last.img, ref, s.k, `${what} on the screen`);
 }
 
 for (const screen of SCREENS) {

@@ -12,6 +12,7 @@ const fs = require('node:fs');
 const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
+const { until } = require('./lib');
 
 const DRIVER = process.env.PSOHONBA_WEBKITDRIVER || '/usr/bin/WebKitWebDriver';
 function miniBrowser() {
@@ -69,21 +70,6 @@ function freePort() {
   });
 }
 
-async function poll(what, probe, timeoutMs = 30000) {
-  const deadline = Date.now() + timeoutMs;
-  let last;
-  for (;;) {
-    try {
-      last = await probe();
-      if (last) return last;
-    } catch (e) {
-      last = e;
-    }
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}; last: ${last && (last.message || last)}`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
-
 // An Xvfb of its own (a free display number, found by Xvfb itself) with
 // openbox, at `width` x `height`.
 async function startDisplay(width, height) {
@@ -95,7 +81,7 @@ async function startDisplay(width, height) {
   let out = '';
   xvfb.stdio[3].on('data', (d) => { out += d; });
   fds.push(xvfb);
-  const display = ':' + (await poll('Xvfb to report its display', () => /\n/.test(out) && out.trim(), 20000));
+  const display = ':' + (await until('Xvfb to report its display', () => /\n/.test(out) && out.trim(), 20000));
   const env = { ...process.env, DISPLAY: display };
   const wm = startProcess('openbox', ['--sm-disable'], env);
   const close = () => { wm.kill(); kill(xvfb.pid); started.delete(xvfb.pid); };
@@ -129,7 +115,7 @@ async function launchWebKit({ width = 1024, height = 768, scale = 1 } = {}) {
     const driver = startProcess(DRIVER, [`--port=${port}`], env);
     procs.push(driver);
     const base = `http://127.0.0.1:${port}`;
-    await poll('WebKitWebDriver to answer', async () => (await fetch(`${base}/status`)).ok, 20000);
+    await until('WebKitWebDriver to answer', async () => (await fetch(`${base}/status`)).ok, 20000);
     const res = await fetch(`${base}/session`, {
       method: 'POST', headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify({ capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
@@ -139,6 +125,12 @@ async function launchWebKit({ width = 1024, height = 768, scale = 1 } = {}) {
     if (!json.value || !json.value.sessionId) throw new Error(`no WebDriver session: ${JSON.stringify(json)}`);
     const session = new Session(base, json.value.sessionId);
     await session.cmd('POST', '/window/rect', { x: 0, y: 0, width, height });
+    // The window manager sizes the window a moment later; the page is laid
+    // out for the size it ends at.
+    await until('the browser window at its size', async () => {
+      const r = await session.cmd('GET', '/window/rect');
+      return r.width === width && r.height === height;
+    }, 20000);
     const page = new WebKitPage(session, screen);
     return {
       page, session, screen,
