@@ -68,15 +68,13 @@ function sizes() {
 // Desktop.firstFrameAt, the baseline's window.firstFrameAt). The page is
 // left alone while it starts: one call waits inside it, with a deadline,
 // instead of probing it over the protocol every few milliseconds, which
-// would take turns on the very main thread being timed.
-async function firstFrame(browser, url, noter, rate = 1) {
+// would take turns on the very main thread being timed. `prepare` sets the
+// new page up before it loads (Chromium's cache, service worker and CPU
+// rate; Firefox needs none).
+async function firstFrameOn(browser, url, noter, prepare = async () => {}) {
   const page = await browser.newPage();
   try {
-    await page.setCacheEnabled(false);
-    const cdp = await page.createCDPSession();
-    await cdp.send('Network.enable');
-    await cdp.send('Network.setBypassServiceWorker', { bypass: true });
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+    await prepare(page);
     await page.goto(url);
     return await page.evaluate((name) => new Promise((resolve, reject) => {
       const deadline = performance.now() + 60000;
@@ -92,24 +90,19 @@ async function firstFrame(browser, url, noter, rate = 1) {
   }
 }
 
-// The same in Firefox, where no protocol call needs to set anything up.
-async function firstFrameFirefox(browser, url, noter) {
-  const page = await browser.newPage();
-  try {
-    await page.goto(url);
-    return await page.evaluate((name) => new Promise((resolve, reject) => {
-      const deadline = performance.now() + 60000;
-      (function look() {
-        const at = window[name] && window[name].firstFrameAt;
-        if (at) resolve(at);
-        else if (performance.now() > deadline) reject(new Error(`no first frame noted in ${name}.firstFrameAt`));
-        else setTimeout(look, 50);
-      })();
-    }), noter);
-  } finally {
-    await page.close();
-  }
+// In Chromium: no cache, the service worker bypassed, the CPU slowed `rate`
+// times.
+function firstFrame(browser, url, noter, rate = 1) {
+  return firstFrameOn(browser, url, noter, async (page) => {
+    await page.setCacheEnabled(false);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setBypassServiceWorker', { bypass: true });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+  });
 }
+
+const firstFrameFirefox = (browser, url, noter) => firstFrameOn(browser, url, noter);
 
 // Firefox: the first painted frame against the minimal page, and the
 // lateness of the wake-ups with the board's lanes running for `seconds`.

@@ -54,6 +54,26 @@ for (const sig of ['SIGINT', 'SIGTERM']) {
   });
 }
 
+// A launched browser kept in `started` until closed: closed by the protocol
+// if it answers within 5 s, then killed by its process id and its profile
+// removed, whatever happened.
+function tracked(browser, profile) {
+  const record = { pid: browser.process().pid, profile };
+  started.add(record);
+  const close = async () => {
+    try {
+      await Promise.race([browser.close(), new Promise((r) => setTimeout(r, 5000))]);
+    } finally {
+      kill(record.pid);
+      removeProfile(profile);
+      started.delete(record);
+    }
+  };
+  return { browser, close };
+}
+
+// Debian's Chromium, headless, with a viewport of `width` x `height` CSS
+// pixels at `scale` device pixels each, and `extraArgs` more.
 async function launch({ scale = 1, width = 1024, height = 768, extraArgs = [] } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'psohonba-chromium-'));
   const browser = await puppeteer.launch({
@@ -69,18 +89,7 @@ async function launch({ scale = 1, width = 1024, height = 768, extraArgs = [] } 
       `--user-data-dir=${profile}`, ...extraArgs,
     ],
   });
-  const record = { pid: browser.process().pid, profile };
-  started.add(record);
-  const close = async () => {
-    try {
-      await Promise.race([browser.close(), new Promise((r) => setTimeout(r, 5000))]);
-    } finally {
-      kill(record.pid);
-      removeProfile(profile);
-      started.delete(record);
-    }
-  };
-  return { browser, close };
+  return tracked(browser, profile);
 }
 
 // Debian's Firefox ESR, headless, over WebDriver BiDi: the page laid out at
@@ -107,18 +116,7 @@ async function launchFirefox({ scale = 1, width = 1024, height = 768, touch = fa
       ...prefs,
     },
   });
-  const record = { pid: browser.process().pid, profile };
-  started.add(record);
-  const close = async () => {
-    try {
-      await Promise.race([browser.close(), new Promise((r) => setTimeout(r, 5000))]);
-    } finally {
-      kill(record.pid);
-      removeProfile(profile);
-      started.delete(record);
-    }
-  };
-  return { browser, close };
+  return tracked(browser, profile);
 }
 
 // Serves a folder on 127.0.0.1 at a free port; with gzip, compressed as a
