@@ -301,5 +301,5 @@ async function clickClient(page, caption, x, y, options = {}) {
   await page.mouse.click(w.client.left + (x + 0.5) * unit, w.client.top + (y + 0.5) * unit, options);
 }
 
-module.exports = { launch, launchFirefox, serve, until, watchErrors, windows, windowNamed, canvasPixels, parsePpm, parsePng, clickClient,
+module.exports = { launch, launchFirefox, serve, until, kill, watchErrors, windows, windowNamed, canvasPixels, parsePpm, parsePng, clickClient,
   CHROMIUM, FIREFOX };

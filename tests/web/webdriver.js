@@ -12,7 +12,7 @@ const fs = require('node:fs');
 const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
-const { until } = require('./lib');
+const { until, kill } = require('./lib');
 
 const DRIVER = process.env.PSOHONBA_WEBKITDRIVER || '/usr/bin/WebKitWebDriver';
 function miniBrowser() {
@@ -34,17 +34,6 @@ function miniBrowser() {
 }
 
 const started = new Set();  // pids, each leading its process group
-function kill(pid) {
-  try {
-    process.kill(-pid, 'SIGKILL');
-  } catch (e) {
-    try {
-      process.kill(pid, 'SIGKILL');
-    } catch (e2) {
-      // already gone
-    }
-  }
-}
 process.on('exit', () => {
   for (const pid of started) kill(pid);
 });
