@@ -10,7 +10,6 @@
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
-#define STBI_NO_HDR
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
@@ -35,7 +34,7 @@ std::vector<std::uint32_t> DecodeBuiltinPicture(const BuiltinPictureFile& f) {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
   const stbi_uc* p = rgb.get();
   for (std::uint32_t& px : out) {
-    px = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+    px = ui::Color{p[0], p[1], p[2]}.pixel();
     p += 3;
   }
   return out;

@@ -35,7 +35,6 @@ namespace host::win32 {
 // file's name without its folder and without everything from its first
 // dot, its first character as it is and the rest in lower case.
 std::wstring programName();
-std::string utf8(const std::wstring& s);
 std::wstring utf16(const std::string& s);
 
 // The window class of the program window, and the message that moves the

@@ -7,8 +7,6 @@
 // message.
 #pragma once
 
-#include <string>
-
 struct _XDisplay;
 
 namespace host::x11 {

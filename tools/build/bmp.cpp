@@ -94,11 +94,4 @@ std::vector<std::uint8_t> write(const Image& image) {
   return out;
 }
 
-bool writeFile(const Image& image, const std::string& path) {
-  const auto bytes = write(image);
-  std::ofstream f(path, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(f);
-}
-
 }  // namespace bmp

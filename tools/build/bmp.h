@@ -34,6 +34,5 @@ Image readFile(const std::string& path);
 // The file as the drawing program writes it: bottom-up rows padded to four
 // bytes, 96 dots per inch.
 std::vector<std::uint8_t> write(const Image& image);
-bool writeFile(const Image& image, const std::string& path);
 
 }  // namespace bmp
