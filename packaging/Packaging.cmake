@@ -22,14 +22,10 @@ find_program(GZIP_EXECUTABLE gzip REQUIRED)
 # Its key colour clear as in every title bar; the larger sizes enlarge each
 # pixel into a square block, as pixel art is best enlarged (psohonba-bmp2png,
 # tools/build).
-# A cross build runs the native build's (PSOHONBA_NATIVE_TOOLS).
-if(CMAKE_CROSSCOMPILING)
-  set(BMP2PNG ${PSOHONBA_NATIVE_TOOLS}/psohonba-bmp2png)
-  if(NOT EXISTS ${BMP2PNG})
-    message(FATAL_ERROR "PSOHONBA_NATIVE_TOOLS must hold psohonba-bmp2png for the package's icons")
-  endif()
-else()
-  set(BMP2PNG psohonba-bmp2png)
+# A cross build runs the native build's (BMP2PNG, chosen with the other
+# build-time programs).
+if(CMAKE_CROSSCOMPILING AND NOT EXISTS ${BMP2PNG})
+  message(FATAL_ERROR "PSOHONBA_NATIVE_TOOLS must hold psohonba-bmp2png for the package's icons")
 endif()
 set(PSOHONBA_ICON_FILES)
 foreach(scale IN ITEMS 1 2 4)
