@@ -78,10 +78,8 @@ var Desktop = (function () {
     scaleInfo.coarse = coarse;
     scaleInfo.dpr = dpr;
     const [pw, ph] = pageSize();
-    const device = call('scale', dpr, coarse ? 1 : 0, pw, ph, fitSize ? fitSize[0] : 0, fitSize ? fitSize[1] : 0) || 0;
-    if (!device) {
-      Object.assign(scaleInfo, { mode: 'k', k: null, f: null, unit: 1, backing: 1 });
-    } else if (Number.isInteger(device)) {
+    const device = call('scale', dpr, coarse ? 1 : 0, pw, ph, fitSize ? fitSize[0] : 0, fitSize ? fitSize[1] : 0);
+    if (Number.isInteger(device)) {
       Object.assign(scaleInfo, { mode: 'k', k: device, f: null, unit: device / dpr, backing: device });
     } else {
       Object.assign(scaleInfo, { mode: 'f', k: null, f: device / dpr, unit: device / dpr,
@@ -98,7 +96,10 @@ var Desktop = (function () {
   }
 
   // Takes the scale that the page now calls for: zoom, canvases, windows.
+  // Until the program has set the page up (setup) there is no rule to ask
+  // and nothing to scale: a resize then changes nothing.
   function rescale() {
+    if (!FRAME) return;
     chooseScale();
     const z = String(unit);
     if (backdrop().style.zoom !== z) backdrop().style.zoom = z;
@@ -210,9 +211,9 @@ var Desktop = (function () {
       off: null, ctx1: null, sizeable: !!sizeable, shown: false, state: NORMAL,
       left: 0, top: 0, width: 0, height: 0,  // outer corner, client size (normal state)
       w: 0, h: 0, scale: 0,  // the canvas: pixels of the layer, and the scale
-      restore: null, trayButton: null,
+      restore: null, trayButton: null, boxes: el('span', 'boxes', bar),
     };
-    const boxes = el('span', 'boxes', bar);
+    const boxes = win.boxes;
     if (minimizeBox !== BOX.absent)
       titleBox(win, boxes, 'minimize', 'Minimalizovat', minimizeBox === BOX.enabled, () => minimize(win));
     if (maximizeBox !== BOX.absent)
@@ -464,7 +465,7 @@ var Desktop = (function () {
     win.el.addEventListener('dblclick', (e) => {
       if (!win.maxBox || win.maxBox.classList.contains('disabled') || e.target.closest('.box')) return;
       const inside = (r) => e.clientX >= r.left && e.clientX < r.right && e.clientY >= r.top && e.clientY < r.bottom;
-      if (!inside(win.bar.getBoundingClientRect()) || inside(win.bar.querySelector('.boxes').getBoundingClientRect()))
+      if (!inside(win.bar.getBoundingClientRect()) || inside(win.boxes.getBoundingClientRect()))
         return;
       win.state === MAXIMIZED ? restore(win) : maximize(win);
     });
@@ -477,7 +478,7 @@ var Desktop = (function () {
   function reachable(win, left, top) {
     const [gw, gh] = gamePage();
     const ow = win.width + FRAME.left + FRAME.right;
-    const boxes = win.bar.querySelector('.boxes').offsetWidth;
+    const boxes = win.boxes.offsetWidth;
     left = Math.max(Math.min(left, gw - FRAME.left - KEEP_BAR), KEEP_BAR + boxes + FRAME.right - ow);
     top = Math.max(0, Math.min(top, gh - FRAME.top));
     return [left, top];
@@ -674,7 +675,7 @@ var Desktop = (function () {
     MOUSE = NUMBERS.mouse;
     // The page's frame and title bar are laid out by these.
     const root = document.documentElement.style;
-    for (const part of ['left', 'top', 'right', 'bottom', 'border']) root.setProperty('--frame-' + part, FRAME[part] + 'px');
+    for (const part of ['left', 'top', 'border']) root.setProperty('--frame-' + part, FRAME[part] + 'px');
     root.setProperty('--title-bar', FRAME.titleBar + 'px');
     rescale();
   }
@@ -813,7 +814,6 @@ var Desktop = (function () {
 
   performance.mark('psohonba-script');
   backdrop();
-  rescale();
   watchScale();
   matchMedia('(pointer: coarse)').addEventListener('change', rescale);
   // A rotation, a browser bar, a resized browser window: the scale is chosen

@@ -21,9 +21,6 @@ namespace host::web {
 
 class WebHost : public ui::Host {
  public:
-  // The page's classic frame: a 4-pixel sizeable border, and a title bar of
-  // 18 pixels with a 1-pixel gap above the client area (the style sheet in index.html).
-
   // On a virtual clock the time moves only when the page says so (tests).
   explicit WebHost(bool virtualClock);
   ~WebHost() override;

@@ -35,6 +35,33 @@ for (const [name, url] of [['served', () => site.server.url], ['from the single 
   });
 }
 
+test('a resize while the WebAssembly is still on its way changes nothing, and the game starts at the new size',
+  async () => {
+    const page = await site.chrome.browser.newPage();
+    try {
+      const errors = lib.watchErrors(page);
+      // The module held back until the page has been resized (fetched from
+      // the server, not from the service worker's cache of earlier tests).
+      const held = [];
+      await page.setBypassServiceWorker(true);
+      await page.setRequestInterception(true);
+      page.on('request', (r) => (r.url().endsWith('/psohonba.wasm') ? held.push(r) : r.continue()));
+      await page.goto(site.server.url, { waitUntil: 'domcontentloaded' });
+      await lib.until('the program\'s script run, its module held back', async () => held.length > 0 &&
+        page.evaluate(() => performance.getEntriesByName('psohonba-script').length > 0));
+      await page.setViewport({ width: 900, height: 700 });
+      await page.evaluate(() => dispatchEvent(new Event('resize')));
+      assert.deepEqual(errors, [], 'a resize before the program runs');
+      for (const r of held) await r.continue();
+      await c.windowShown(page, c.WELCOME);
+      const w = await lib.windowNamed(page, c.WELCOME);
+      assert.deepEqual([w.client.width, w.client.height], [358, 167]);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
 test('the welcome window: its place and size, colours, no title-bar boxes, the pot animating', async () => {
   const { page } = await c.openGame(site.chrome.browser, site.server.url);
   try {
