@@ -218,18 +218,25 @@ wait_game_exit 20
 expect_eq "$GAME_RC" 0 "exit code after Konec"
 step "Konec: exit code 0"
 
+# The welcome window (X window $1) at scale 2 ($2 says how it got there): its
+# place and sizes on both sides (the frame is not compared here: Wine
+# answers another program's question about the window's density with the
+# desktop process's 96), and its pixels at 0 ms, each layer pixel a 2 × 2
+# block.
+check_twice_as_large() {
+  local cw ch ox oy ww wh
+  read -r _ _ cw ch < <(client_geometry "$1")
+  expect_eq "$cw $ch" "716 334" "$WELCOME: client size on the X server $2"
+  read -r _ _ _ _ ox oy _ _ _ _ ww wh _ <<<"$(win32_window "$WELCOME")"
+  expect_eq "$ox $oy $ww $wh" "568 390 716 334" "$WELCOME: Win32 outer corner and client size $2"
+  expect_soon "$1" == 1 "the welcome window $2, enlarged 2 × 2 block for block" enlarged 2 "$WORK/welcome0.ppm"
+}
+
 # --- Scale 2 ---------------------------------------------------------------
 step "second run, PSOHONBA_SCALE=2"
 start_wine_game PSOHONBA_SCALE=2
 w=$(wait_window "$WELCOME")
-# Its place and sizes on both sides (the frame is not compared here: Wine
-# answers another program's question about the window's density with the
-# desktop process's 96).
-read -r _ _ cw ch < <(client_geometry "$w")
-expect_eq "$cw $ch" "716 334" "$WELCOME: client size on the X server at 144 dpi"
-read -r _ _ _ _ ox oy _ _ _ _ ww wh _ <<<"$(win32_window "$WELCOME")"
-expect_eq "$ox $oy $ww $wh" "568 390 716 334" "$WELCOME: Win32 outer corner and client size at 144 dpi"
-expect_soon "$w" == 1 "the welcome window at 0 ms, enlarged 2 × 2 block for block" enlarged 2 "$WORK/welcome0.ppm"
+check_twice_as_large "$w" "at scale 2"
 "$XPROBE" delete "$w"
 wait_game_exit 20
 expect_eq "$GAME_RC" 0 "exit code after a close request at scale 2"
@@ -253,14 +260,7 @@ set_density() {
 set_density 144
 start_wine_game PSOHONBA_SCALE=
 w=$(wait_window "$WELCOME")
-# Its place and sizes on both sides (the frame is not compared here: Wine
-# answers another program's question about the window's density with the
-# desktop process's 96).
-read -r _ _ cw ch < <(client_geometry "$w")
-expect_eq "$cw $ch" "716 334" "$WELCOME: client size on the X server at 144 dpi"
-read -r _ _ _ _ ox oy _ _ _ _ ww wh _ <<<"$(win32_window "$WELCOME")"
-expect_eq "$ox $oy $ww $wh" "568 390 716 334" "$WELCOME: Win32 outer corner and client size at 144 dpi"
-expect_soon "$w" == 1 "the welcome window at 144 dpi, enlarged 2 × 2 block for block" enlarged 2 "$WORK/welcome0.ppm"
+check_twice_as_large "$w" "at 144 dpi"
 step "144 dpi: scale 2"
 rm -f "$WORK/taskbar"
 expect_eq "$(x_taskbar_entries)" 1 "managed X windows without SKIP_TASKBAR"
