@@ -23,6 +23,14 @@ const INSTRUCTIONS = 'Form6';
 // Client pixels of the game's buttons and places.
 const DO_TOHO = [264, 148], KONEC = [30, 156], NAVOD = [110, 156];
 const BOARD_KONEC = [20, 316], ZNOVU = [60, 316];
+// The runner of lane 3 in its catch zone at 150 ms of the first hunt: a
+// point on it, and its box. Boxes are in client pixels of their windows,
+// right and bottom the first pixel beyond; the native layer catches the
+// runner at these pixels and not beyond, and "DO TOHO!" takes presses in its
+// box on the welcome window.
+const RUNNER_AT = 150, LANE3_RUNNER_AT_150 = [414, 190];
+const RUNNER_BOX = { left: 364, top: 160, right: 469, bottom: 233 };
+const DO_TOHO_BOX = { left: 200, top: 136, right: 329, bottom: 161 };
 
 // The native program's pixels of a window, headless on the virtual clock:
 // `clicks` as [t, form, x, y].
@@ -117,4 +125,4 @@ function siteAndBrowsers(optionsFor) {
 }
 
 module.exports = { siteAndBrowser, siteAndBrowsers, BUILD, SITE, SINGLE, RENDER, WELCOME, BOARD, INSTRUCTIONS, DO_TOHO, KONEC, NAVOD, BOARD_KONEC,
-  ZNOVU, reference, assertSamePixels, samePixels, openGame, advance, windowShown, hex };
+  ZNOVU, RUNNER_AT, LANE3_RUNNER_AT_150, RUNNER_BOX, DO_TOHO_BOX, reference, assertSamePixels, samePixels, openGame, advance, windowShown, hex };

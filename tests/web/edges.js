@@ -11,32 +11,12 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const lib = require('./lib.js');
 const c = require('./common.js');
+const screens = require('./screens.js');
 
-// The boxes, in client pixels of their windows (right and bottom the first
-// pixel beyond): "DO TOHO!" on the welcome window, and the runner of lane 3
-// at 150 ms of its first hunt (the native layer catches it at these pixels
-// and not beyond, which the test checks first).
-const DO_TOHO_BOX = { left: 200, top: 136, right: 329, bottom: 161 };
-const RUNNER_AT = 150;
-const RUNNER_BOX = { left: 364, top: 160, right: 469, bottom: 233 };
-
-const site = c.siteAndBrowsers((dpr) => ({ scale: dpr, extraArgs: [`--force-device-scale-factor=${dpr}`] }));
-
-async function open(screen) {
-  const page = await (await site.browser(screen.dpr)).newPage();
-  const errors = lib.watchErrors(page);
-  const cdp = await page.createCDPSession();
-  await cdp.send('Emulation.setDeviceMetricsOverride', {
-    width: screen.width, height: screen.height, deviceScaleFactor: 0, mobile: screen.touch,
-    screenOrientation: screen.width > screen.height ? { type: 'landscapePrimary', angle: 90 }
-      : { type: 'portraitPrimary', angle: 0 },
-  });
-  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: screen.touch, maxTouchPoints: 5 });
-  await page.goto(site.server.url + '?clock=virtual');
-  await c.windowShown(page, c.WELCOME);
-  assert.equal(await page.evaluate(() => devicePixelRatio), screen.dpr, 'the browser\'s ratio');
-  return { page, cdp, errors };
-}
+// The boxes (common.js): "DO TOHO!" on the welcome window, and the runner of
+// lane 3 at 150 ms of its first hunt (the native layer catches it at those
+// pixels and not beyond, which the test checks first).
+const { DO_TOHO_BOX, RUNNER_AT, RUNNER_BOX, LANE3_RUNNER_AT_150 } = c;
 
 // The screen's device pixels around a window's client area: the image and
 // the device pixel of its top-left corner.
@@ -128,15 +108,8 @@ function edgesShown(ctx, caption, ref, box) {
 }
 
 // A press (mouse click or tap) at a device pixel of the page.
-async function press(ctx, screen, dx, dy) {
-  const [x, y] = [dx / screen.dpr, dy / screen.dpr];
-  if (screen.touch) {
-    const point = { x, y, id: 0, radiusX: 1, radiusY: 1, force: 1 };
-    await ctx.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
-    await ctx.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  } else {
-    await ctx.page.mouse.click(x, y);
-  }
+function press(ctx, screen, dx, dy) {
+  return screens.press(ctx, screen, [dx / screen.dpr, dy / screen.dpr]);
 }
 
 // The layer's pixels of a window, one from each block of its enlarged
@@ -161,9 +134,9 @@ function layerPixels(page, caption) {
 
 // The device pixel at the middle of client pixel (x, y) of a window.
 async function devicePoint(ctx, caption, x, y) {
-  const w = await lib.windowNamed(ctx.page, caption);
-  const [unit, dpr] = await ctx.page.evaluate(() => [Desktop.scale.unit, devicePixelRatio]);
-  return [Math.floor((w.client.left + (x + 0.5) * unit) * dpr), Math.floor((w.client.top + (y + 0.5) * unit) * dpr)];
+  const [px, py] = await screens.pointOf(ctx.page, caption, x, y);
+  const dpr = await ctx.page.evaluate(() => devicePixelRatio);
+  return [Math.floor(px * dpr), Math.floor(py * dpr)];
 }
 
 function pressAt(edge, spot, which) {
@@ -171,14 +144,13 @@ function pressAt(edge, spot, which) {
   return edge.axis === 'x' ? [along, spot.line] : [spot.line, along];
 }
 
-// Defines the tests for `screens` ({ name, width, height, dpr, touch }).
-module.exports = function edgeTests(screens) {
-  const SCREENS = screens;
+// Defines the tests for the screens in `list` ({ name, width, height, dpr, touch }).
+module.exports = function edgeTests(list) {
   test('the native layer: the runner of lane 3 at 150 ms is caught inside its box, not beyond it', () => {
     const start = [[0, 'Form1', ...c.DO_TOHO]];
     const none = c.reference('Form2', 200, start);
     for (const edge of edgesOf(RUNNER_BOX)) {
-      const other = edge.axis === 'x' ? 190 : 414;
+      const other = edge.axis === 'x' ? LANE3_RUNNER_AT_150[1] : LANE3_RUNNER_AT_150[0];
       const at = (p) => c.reference('Form2', 200, [...start,
         [RUNNER_AT, 'Form2', ...(edge.axis === 'x' ? [p, other] : [other, p])]]);
       assert.ok(!c.samePixels(at(edge.inside), none), `${edge.name}: inside caught`);
@@ -186,11 +158,11 @@ module.exports = function edgeTests(screens) {
     }
   });
 
-  for (const screen of SCREENS) {
+  for (const screen of list) {
     test(`${screen.name}: the last device pixel inside an edge of a button or a runner presses it, the first beyond ` +
       'does not', async () => {
       // The button: each press shows the board or not; Konec hides it again.
-      const ctx = await open(screen);
+      const ctx = await screens.openScreen(screen);
       try {
         const ref = c.reference('Form1', 0);
         const spots = await edgesShown(ctx, c.WELCOME, ref, DO_TOHO_BOX);
@@ -219,7 +191,7 @@ module.exports = function edgeTests(screens) {
       const ref = c.reference('Form2', RUNNER_AT, start);
       let spots = null;
       const hunt = async (presses) => {
-        const ctx = await open(screen);
+        const ctx = await screens.openScreen(screen);
         try {
           await press(ctx, screen, ...await devicePoint(ctx, c.WELCOME, ...c.DO_TOHO));
           await c.windowShown(ctx.page, c.BOARD);

@@ -22,30 +22,9 @@ addEventListener('unhandledrejection', (e) => psohonbaErrors.push('rejection: ' 
 (() => { const original = console.error; console.error = function (...a) { psohonbaErrors.push('console: ' + a.join(' ')); return original.apply(this, a); }; })();
 </script>`;
 
-// The canvas pixels of a window (its backing store), as lib.canvasPixels
-// gives them, brought over as one base64 string: WebDriver BiDi and classic
-// WebDriver carry a long array of numbers slowly, number by number.
-async function pixelsOf(page, caption) {
-  const { width, height, b64 } = await page.evaluate((caption) => {
-    const w = [...document.querySelectorAll('#desktop .form[role="dialog"]')].find(
-      (e) => e.getAttribute('aria-label') === caption);
-    const cv = w.querySelector('canvas');
-    const d = cv.getContext('2d').getImageData(0, 0, cv.width, cv.height).data;
-    let bin = '';
-    for (let i = 0; i < d.length; i += 0x8000) bin += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-    return { width: cv.width, height: cv.height, b64: btoa(bin) };
-  }, caption);
-  const raw = Buffer.from(b64, 'base64');
-  const data = new Array(width * height);
-  for (let i = 0; i < data.length; i++) data[i] = (raw[4 * i] << 16) | (raw[4 * i + 1] << 8) | raw[4 * i + 2];
-  return { width, height, data };
-}
-
 function errorsOf(page) {
   return page.evaluate(() => window.psohonbaErrors || ['no error recorder in the page']);
 }
-
-const LANE3_RUNNER_AT_150 = [414, 190];  // in its catch zone at 150 ms
 
 // The middle of an element of a window (CSS pixels of the page).
 function middleOf(page, caption, selector) {
@@ -82,8 +61,8 @@ async function loads(d, url) {
   // The browser's first page: on a loaded machine it takes a while.
   await lib.until('the first painted frame', () => page.evaluate(() => typeof Desktop === 'object' && Desktop.firstFrameAt),
     90000);
-  const first = await pixelsOf(page, c.WELCOME);
-  await lib.until('the pot to move', async () => !c.samePixels(first, await pixelsOf(page, c.WELCOME)), 90000);
+  const first = await lib.canvasPixels(page, c.WELCOME);
+  await lib.until('the pot to move', async () => !c.samePixels(first, await lib.canvasPixels(page, c.WELCOME)), 90000);
   assert.deepEqual(await errorsOf(page), []);
 }
 
@@ -143,12 +122,12 @@ async function playThrough(d, url) {
   await lib.clickClient(page, c.BOARD, ...LANE3_RUNNER_AT_150);
   clicks.push([150, 'Form2', ...LANE3_RUNNER_AT_150]);
   await c.advance(page, 200);
-  c.assertSamePixels(await pixelsOf(page, c.BOARD), c.reference('Form2', 200, clicks), 1, 'the board after the catch');
+  c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), c.reference('Form2', 200, clicks), 1, 'the board after the catch');
   await c.advance(page, 300);
   await lib.clickClient(page, c.BOARD, ...c.ZNOVU);
   clicks.push([300, 'Form2', ...c.ZNOVU]);
   await c.advance(page, 350);
-  c.assertSamePixels(await pixelsOf(page, c.BOARD), c.reference('Form2', 350, clicks), 1, 'the board after Znovu');
+  c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), c.reference('Form2', 350, clicks), 1, 'the board after Znovu');
   // Konec on the board, Konec on the welcome window, Hrát znovu.
   await lib.clickClient(page, c.BOARD, ...c.BOARD_KONEC);
   await c.windowShown(page, c.BOARD, false);
@@ -240,7 +219,7 @@ async function keys(d, url) {
   await d.key('Tab', true);
   await d.key('Enter');
   await c.advance(page, 2100);
-  c.assertSamePixels(await pixelsOf(page, c.BOARD),
+  c.assertSamePixels(await lib.canvasPixels(page, c.BOARD),
     c.reference('Form2', 2100, [[0, 'Form1', ...c.DO_TOHO], [2000, 'Form2', ...c.ZNOVU]]), 1, 'after the restart by keys');
   await kept('Shift+Tab, Enter');
   assert.deepEqual(await errorsOf(page), []);
@@ -262,8 +241,8 @@ async function offline(d, server) {
   await server.close();
   await d.reload();
   await c.windowShown(page, c.WELCOME);
-  const first = await pixelsOf(page, c.WELCOME);
-  await lib.until('the pot to move offline', async () => !c.samePixels(first, await pixelsOf(page, c.WELCOME)));
+  const first = await lib.canvasPixels(page, c.WELCOME);
+  await lib.until('the pot to move offline', async () => !c.samePixels(first, await lib.canvasPixels(page, c.WELCOME)));
   await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
   await c.windowShown(page, c.BOARD);
   assert.deepEqual(await errorsOf(page), []);
@@ -276,9 +255,7 @@ async function offline(d, server) {
 // first device pixel outside is not. The pointer goes to whole CSS pixels
 // (Firefox and WebDriver take no fractions), so of those the nearest to
 // each edge are taken.
-const DO_TOHO_BOX = { left: 200, top: 136, right: 329, bottom: 161 };
-const RUNNER_AT = 150;
-const RUNNER_BOX = { left: 364, top: 160, right: 469, bottom: 233 };
+const { DO_TOHO_BOX, RUNNER_AT, RUNNER_BOX, LANE3_RUNNER_AT_150 } = c;
 
 // Where a window's client area shows on the screen, and the CSS positions
 // of the pointer at whole device pixels near its game pixels.
@@ -390,7 +367,7 @@ async function edgeTable(d, url) {
     const ref = c.reference('Form2', 200, clicks);
     assert.equal(c.samePixels(ref, none), !chosen[0][3], `the native layer: ${chosen.map((p) => p[0])} at game pixels ` +
       `${chosen.map((p) => p[2])} ${chosen[0][3] ? 'catch' : 'miss'} the runner`);
-    c.assertSamePixels(await pixelsOf(page, c.BOARD), ref, k, `the runner at ratio ${dpr}, ` +
+    c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), ref, k, `the runner at ratio ${dpr}, ` +
       chosen.map(([name, css]) => `${name} (CSS ${css})`).join(', '));
     assert.deepEqual(await errorsOf(page), []);
   };
@@ -422,5 +399,4 @@ async function wakeups(d, url, count = 300) {
   assert.deepEqual(await errorsOf(page), []);
 }
 
-module.exports = { pixelsOf, wakeups, WAKES, edgeTable, RECORDER, errorsOf, loads, playThrough, screenPixels, screenOf, keys, offline, middleOf,
-  LANE3_RUNNER_AT_150 };
+module.exports = { wakeups, WAKES, edgeTable, RECORDER, errorsOf, loads, playThrough, screenPixels, keys, offline, middleOf };

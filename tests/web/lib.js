@@ -15,7 +15,8 @@ const puppeteer = require('puppeteer-core');
 const CHROMIUM = process.env.PSOHONBA_CHROMIUM || '/usr/bin/chromium';
 const FIREFOX = process.env.PSOHONBA_FIREFOX || '/usr/bin/firefox-esr';
 
-// Every browser started here, killed by process id on every way out.
+// Every browser started here (and the WebKit tests' displays and drivers,
+// through track), killed by process id on every way out.
 // Chromium leads a process group of its own (puppeteer starts it detached),
 // so its renderers and helpers go with it; they may still be writing into the
 // profile folder for a moment after the kill, so its removal is retried, and
@@ -42,9 +43,22 @@ function removeProfile(profile) {
 function killAll() {
   for (const b of started) {
     kill(b.pid);
-    removeProfile(b.profile);
+    if (b.profile) removeProfile(b.profile);
   }
   started.clear();
+}
+
+// A process started here (leading its process group), with the browser
+// profile folder it writes into, if any: killed on every way out. Returns
+// the call that kills it now (and removes its profile).
+function track(pid, profile = null) {
+  const record = { pid, profile };
+  started.add(record);
+  return () => {
+    kill(pid);
+    if (profile) removeProfile(profile);
+    started.delete(record);
+  };
 }
 process.on('exit', killAll);
 for (const sig of ['SIGINT', 'SIGTERM']) {
@@ -58,15 +72,12 @@ for (const sig of ['SIGINT', 'SIGTERM']) {
 // if it answers within 5 s, then killed by its process id and its profile
 // removed, whatever happened.
 function tracked(browser, profile) {
-  const record = { pid: browser.process().pid, profile };
-  started.add(record);
+  const end = track(browser.process().pid, profile);
   const close = async () => {
     try {
       await Promise.race([browser.close(), new Promise((r) => setTimeout(r, 5000))]);
     } finally {
-      kill(record.pid);
-      removeProfile(profile);
-      started.delete(record);
+      end();
     }
   };
   return { browser, close };
@@ -221,17 +232,23 @@ async function windowNamed(page, caption) {
 }
 
 // The canvas pixels of a window (its backing store) as { width, height, data }
-// with data an array of 0xRRGGBB numbers.
-function canvasPixels(page, caption) {
-  return page.evaluate((caption) => {
+// with data an array of 0xRRGGBB numbers. They come over as one base64
+// string: WebDriver BiDi and classic WebDriver carry a long array of numbers
+// slowly, number by number.
+async function canvasPixels(page, caption) {
+  const { width, height, b64 } = await page.evaluate((caption) => {
     const w = [...document.querySelectorAll('#desktop .form[role="dialog"]')].find(
       (e) => e.getAttribute('aria-label') === caption);
-    const c = w.querySelector('canvas');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    const out = new Array(c.width * c.height);
-    for (let i = 0; i < out.length; i++) out[i] = (d[4 * i] << 16) | (d[4 * i + 1] << 8) | d[4 * i + 2];
-    return { width: c.width, height: c.height, data: out };
+    const cv = w.querySelector('canvas');
+    const d = cv.getContext('2d').getImageData(0, 0, cv.width, cv.height).data;
+    let bin = '';
+    for (let i = 0; i < d.length; i += 0x8000) bin += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return { width: cv.width, height: cv.height, b64: btoa(bin) };
   }, caption);
+  const raw = Buffer.from(b64, 'base64');
+  const data = new Array(width * height);
+  for (let i = 0; i < data.length; i++) data[i] = (raw[4 * i] << 16) | (raw[4 * i + 1] << 8) | raw[4 * i + 2];
+  return { width, height, data };
 }
 
 // A binary PPM (as psohonba-render writes it) as { width, height, data }.
@@ -301,5 +318,5 @@ async function clickClient(page, caption, x, y, options = {}) {
   await page.mouse.click(w.client.left + (x + 0.5) * unit, w.client.top + (y + 0.5) * unit, options);
 }
 
-module.exports = { launch, launchFirefox, serve, until, kill, watchErrors, windows, windowNamed, canvasPixels, parsePpm, parsePng, clickClient,
+module.exports = { launch, launchFirefox, serve, until, track, watchErrors, windows, windowNamed, canvasPixels, parsePpm, parsePng, clickClient,
   CHROMIUM, FIREFOX };

@@ -133,10 +133,10 @@ test('Firefox on a phone 360 x 640 at 2: taps on Návod, DO TOHO! and a runner; 
     await touch(...(await pointOf(c.WELCOME, ...c.DO_TOHO)));
     await c.windowShown(page, c.BOARD);
     await c.advance(page, 150);
-    await touch(...(await pointOf(c.BOARD, ...e.LANE3_RUNNER_AT_150)));
+    await touch(...(await pointOf(c.BOARD, ...c.LANE3_RUNNER_AT_150)));
     await c.advance(page, 200);
-    c.assertSamePixels(await e.pixelsOf(page, c.BOARD), c.reference('Form2', 200,
-      [[0, 'Form1', ...c.DO_TOHO], [150, 'Form2', ...e.LANE3_RUNNER_AT_150]]), s.backing, 'the board after the catch');
+    c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), c.reference('Form2', 200,
+      [[0, 'Form1', ...c.DO_TOHO], [150, 'Form2', ...c.LANE3_RUNNER_AT_150]]), s.backing, 'the board after the catch');
     assert.deepEqual(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1],
       'the page neither scrolled nor zoomed');
     assert.deepEqual(await e.errorsOf(page), []);

@@ -15,32 +15,11 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const lib = require('./lib.js');
 const c = require('./common.js');
+const { SCREENS, emulate, openScreen, scaleOf, pointOf, touch, press } = require('./screens.js');
 
-const SCREENS = [
-  { name: 'phone 360 x 640 at 2', width: 360, height: 640, dpr: 2, touch: true },
-  { name: 'phone 390 x 844 at 3', width: 390, height: 844, dpr: 3, touch: true },
-  { name: 'phone on its side 844 x 390 at 3', width: 844, height: 390, dpr: 3, touch: true },
-  { name: 'tablet 768 x 1024 at 2', width: 768, height: 1024, dpr: 2, touch: true },
-  { name: 'laptop 1280 x 800 at 1', width: 1280, height: 800, dpr: 1, touch: false },
-  { name: 'laptop 1366 x 768 at 1.25', width: 1366, height: 768, dpr: 1.25, touch: false },
-  { name: 'laptop 1366 x 768 at 1.5', width: 1366, height: 768, dpr: 1.5, touch: false },
-];
 // The board's outer box: client area and the page's frame.
 const BOARD_OUTER = [480 + 8, 364 + 27];
-const LANE3_RUNNER_AT_150 = [414, 190];  // in its catch zone at 150 ms
-
-// A browser for each pixel ratio, which it takes as a real screen's
-// (emulating only the ratio would lay the page out in CSS pixels and
-// enlarge the result, which no real screen does).
-const site = c.siteAndBrowsers((dpr) => ({ scale: dpr, extraArgs: [`--force-device-scale-factor=${dpr}`] }));
-
-// The screen's size and kind; the ratio stays the browser's own.
-async function emulate(cdp, screen, width = screen.width, height = screen.height) {
-  await cdp.send('Emulation.setDeviceMetricsOverride', {
-    width, height, deviceScaleFactor: 0, mobile: screen.touch,
-    screenOrientation: width > height ? { type: 'landscapePrimary', angle: 90 } : { type: 'portraitPrimary', angle: 0 },
-  });
-}
+const { LANE3_RUNNER_AT_150 } = c;
 
 // Turns the page to width x height and waits for the page's resize event
 // at the new size: the page's own handler, registered when it started and so
@@ -68,26 +47,6 @@ async function turn(ctx, screen, width, height) {
   }));
 }
 
-async function openScreen(screen) {
-  const page = await (await site.browser(screen.dpr)).newPage();
-  const errors = lib.watchErrors(page);
-  const cdp = await page.createCDPSession();
-  await emulate(cdp, screen);
-  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: screen.touch, maxTouchPoints: 5 });
-  await page.goto(site.server.url + '?clock=virtual');
-  await c.windowShown(page, c.WELCOME);
-  // The page's own record of every context menu it was asked for.
-  await page.evaluate(() => {
-    window.menus = [];
-    addEventListener('contextmenu', (e) => window.menus.push(e.defaultPrevented));
-  });
-  return { page, cdp, errors };
-}
-
-function scaleOf(page) {
-  return page.evaluate(() => ({ ...Desktop.scale }));
-}
-
 // Waits until every shown window stands wholly on the visible page and the
 // program has heard of every move (its windows' places are the page's).
 function allInside(page, what) {
@@ -102,32 +61,6 @@ function allInside(page, what) {
       if (w.page[0] !== w.program[0] || w.page[1] !== w.program[1]) out.push(w);
     return out.length ? { out } : true;
   }).then((ok) => (ok === true ? ok : null)));
-}
-
-// The page's point (CSS pixels) of client pixel (x, y) of a window.
-async function pointOf(page, caption, x, y) {
-  const w = await lib.windowNamed(page, caption);
-  if (!w) throw new Error(`no window ${caption}`);
-  const unit = (await scaleOf(page)).unit;
-  return [w.client.left + (x + 0.5) * unit, w.client.top + (y + 0.5) * unit];
-}
-
-// Touch points as [x, y] (numbered in order) or [x, y, id]; a touchEnd
-// names the fingers lifted.
-async function touch(cdp, type, points) {
-  await cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map(([x, y, id], i) => ({ x, y, id: id ?? i, radiusX: 1, radiusY: 1, force: 1 })),
-  });
-}
-
-// A tap (touch) or a click (mouse) at a page point.
-async function press(ctx, screen, [x, y]) {
-  if (screen.touch) {
-    await touch(ctx.cdp, 'touchStart', [[x, y]]);
-    await touch(ctx.cdp, 'touchEnd', []);
-  } else {
-    await ctx.page.mouse.click(x, y);
-  }
 }
 
 // A drag from one page point to another, in steps.

@@ -16,7 +16,7 @@ async function openVirtual(scale = 1, query = '') {
   return c.openGame(await site.browser(scale), site.server.url + '?clock=virtual' + query);
 }
 
-const LANE3_RUNNER_AT_150 = [414, 190];  // in its catch zone at 150 ms
+const { LANE3_RUNNER_AT_150 } = c;
 
 // Each step: the virtual time, the page's clicks at it (on the page and in
 // the reference alike), and the windows whose pixels are compared then.
@@ -217,7 +217,7 @@ test('a failure in a handler shows the message box, and the game goes on', async
 // ratio 2, 4/3 at 1.5: two device pixels), so each press is given as an edge
 // in layer pixels and an offset in CSS pixels; a 32nd is twice the finest
 // step in which the browser places a window at a fractional zoom (1/64).
-const DO_TOHO_BOX = { left: 200, top: 136, right: 329, bottom: 161 };
+const { DO_TOHO_BOX } = c;
 const D = 1 / 32;
 const EDGES = [
   { name: 'right edge, last pixel', x: [DO_TOHO_BOX.right, -D], y: [148.5, 0], hit: true },

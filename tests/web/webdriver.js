@@ -12,7 +12,7 @@ const fs = require('node:fs');
 const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
-const { until, kill } = require('./lib');
+const { until, track } = require('./lib');
 
 const DRIVER = process.env.PSOHONBA_WEBKITDRIVER || '/usr/bin/WebKitWebDriver';
 function miniBrowser() {
@@ -33,19 +33,12 @@ function miniBrowser() {
   throw new Error('MiniBrowser not found: install the webkit2gtk packages (scripts/deps.sh --test)');
 }
 
-const started = new Set();  // pids, each leading its process group
-process.on('exit', () => {
-  for (const pid of started) kill(pid);
-});
-for (const sig of ['SIGINT', 'SIGTERM']) process.on(sig, () => process.exit(130));
-
+// A program of its own process group, killed with it by lib.js on every way
+// out, or now by its kill().
 function startProcess(cmd, args, env) {
-  const child = spawn(cmd, args, { env, detached: true, stdio: ['ignore', 'ignore', 'pipe'] });
-  let stderr = '';
-  child.stderr.on('data', (d) => { stderr = (stderr + d).slice(-4000); });
+  const child = spawn(cmd, args, { env, detached: true, stdio: 'ignore' });
   child.on('error', () => {});
-  started.add(child.pid);
-  return { child, stderr: () => stderr, kill: () => { kill(child.pid); started.delete(child.pid); } };
+  return { kill: track(child.pid) };
 }
 
 function freePort() {
@@ -62,19 +55,16 @@ function freePort() {
 // An Xvfb of its own (a free display number, found by Xvfb itself) with
 // openbox, at `width` x `height`.
 async function startDisplay(width, height) {
-  const fds = [];
   const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'],
-    { detached: true, stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
-  started.add(xvfb.pid);
+    { detached: true, stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const endXvfb = track(xvfb.pid);
   xvfb.on('error', () => {});
   let out = '';
   xvfb.stdio[3].on('data', (d) => { out += d; });
-  fds.push(xvfb);
   const display = ':' + (await until('Xvfb to report its display', () => /\n/.test(out) && out.trim(), 20000));
   const env = { ...process.env, DISPLAY: display };
   const wm = startProcess('openbox', ['--sm-disable'], env);
-  const close = () => { wm.kill(); kill(xvfb.pid); started.delete(xvfb.pid); };
-  return { display, env, close, kill: close };
+  return { env, kill: () => { wm.kill(); endXvfb(); } };
 }
 
 class Session {
@@ -120,9 +110,9 @@ async function launchWebKit({ width = 1024, height = 768, scale = 1 } = {}) {
       const r = await session.cmd('GET', '/window/rect');
       return r.width === width && r.height === height;
     }, 20000);
-    const page = new WebKitPage(session, screen);
+    const page = new WebKitPage(session);
     return {
-      page, session, screen,
+      page,
       close: async () => {
         try {
           await Promise.race([fetch(`${base}/session/${session.id}`, { method: 'DELETE' }),
@@ -144,9 +134,8 @@ const KEYS = { Tab: '\uE004', Enter: '\uE007', Shift: '\uE008', ' ': ' ', Space:
 
 // The calls of a puppeteer page that the helpers use, over WebDriver.
 class WebKitPage {
-  constructor(session, screen) {
+  constructor(session) {
     this.session = session;
-    this.screen = screen;
     this.mouse = {
       move: (x, y) => this.actions([{ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' }]),
       down: () => this.actions([{ type: 'pointerDown', button: 0 }]),
@@ -203,4 +192,4 @@ class WebKitPage {
   }
 }
 
-module.exports = { launchWebKit, startDisplay, miniBrowser };
+module.exports = { launchWebKit };
