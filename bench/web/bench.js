@@ -102,7 +102,36 @@ function firstFrame(browser, url, noter, rate = 1) {
   });
 }
 
-const firstFrameFirefox = (browser, url, noter) => firstFrameOn(browser, url, noter);
+// The first frames of the game's site and of the minimal page, loaded `n`
+// times each by `load(url, noter)`, alternating so that both pages see the
+// same machine; with `warm`, after one load of each that is not counted (the
+// browser's first pages start its processes and read its files).
+async function inTurn(server, n, load, warm = true) {
+  const site = server.url + 'site/index.html', baseline = server.url + 'bench/baseline.html';
+  if (warm) {
+    await load(site, 'Desktop');
+    await load(baseline, 'window');
+  }
+  const game = [], bare = [];
+  for (let i = 0; i < n; i++) {
+    game.push(await load(site, 'Desktop'));
+    bare.push(await load(baseline, 'window'));
+  }
+  return { game, bare };
+}
+
+// The game at `url` with its board shown (DO TOHO!); returns the press on
+// Znovu, which starts the lanes again.
+async function openBoard(page, url) {
+  await page.goto(url);
+  const welcome = await lib.until('the welcome window', () => lib.windowNamed(page, WELCOME));
+  await page.mouse.click(welcome.client.left + 264, welcome.client.top + 148);
+  const board = await lib.until('the board', () => lib.windowNamed(page, BOARD));
+  return () => page.mouse.click(board.client.left + 60, board.client.top + 316);
+}
+
+// How late each recorded wake-up ([due, woke] in microseconds) came, in ms.
+const lateness = (wakes) => wakes.map(([due, now]) => (now - due) / 1000);
 
 // Firefox: the first painted frame against the minimal page, and the
 // lateness of the wake-ups with the board's lanes running for `seconds`.
@@ -111,20 +140,9 @@ async function firefoxRows(server, seconds) {
   const recording = await lib.serve(BUILD, { gzip: true, inject: '<script>window.psohonbaWakes = [];</script>' });
   const firefox = await lib.launchFirefox({ prefs: { 'dom.serviceWorkers.enabled': false } });
   try {
-    const site = server.url + 'site/index.html', baseline = server.url + 'bench/baseline.html';
-    await firstFrameFirefox(firefox.browser, site, 'Desktop');
-    await firstFrameFirefox(firefox.browser, baseline, 'window');
-    const game = [], bare = [];
-    for (let i = 0; i < LOADS; i++) {
-      game.push(await firstFrameFirefox(firefox.browser, site, 'Desktop'));
-      bare.push(await firstFrameFirefox(firefox.browser, baseline, 'window'));
-    }
+    const { game, bare } = await inTurn(server, LOADS, (url, noter) => firstFrameOn(firefox.browser, url, noter));
     const page = await firefox.browser.newPage();
-    await page.goto(recording.url + 'site/index.html');
-    const welcome = await lib.until('the welcome window', () => lib.windowNamed(page, WELCOME));
-    await page.mouse.click(welcome.client.left + 264, welcome.client.top + 148);
-    const board = await lib.until('the board', () => lib.windowNamed(page, BOARD));
-    const znovu = () => page.mouse.click(board.client.left + 60, board.client.top + 316);
+    const znovu = await openBoard(page, recording.url + 'site/index.html');
     await page.evaluate(() => { window.psohonbaWakes.length = 0; });
     await znovu();
     const start = Date.now();
@@ -135,7 +153,7 @@ async function firefoxRows(server, seconds) {
     const wakes = await page.evaluate(() => window.psohonbaWakes);
     await page.close();
     const version = await firefox.browser.version();
-    return { game, bare, late: wakes.map(([due, now]) => (now - due) / 1000), version };
+    return { game, bare, late: lateness(wakes), version };
   } finally {
     await firefox.close();
     await recording.close();
@@ -153,30 +171,14 @@ async function main() {
   try {
     const site = server.url + 'site/index.html', baseline = server.url + 'bench/baseline.html';
 
-    // Start-up, alternating so that both pages see the same machine, after
-    // one load of each that is not counted (the browser's first pages start
-    // its processes and read its files).
-    await firstFrame(chrome.browser, site, 'Desktop');
-    await firstFrame(chrome.browser, baseline, 'window');
-    const game = [], bare = [];
-    for (let i = 0; i < LOADS; i++) {
-      game.push(await firstFrame(chrome.browser, site, 'Desktop'));
-      bare.push(await firstFrame(chrome.browser, baseline, 'window'));
-    }
-    const slowGame = [], slowBare = [];
-    for (let i = 0; i < SLOW_LOADS; i++) {
-      slowGame.push(await firstFrame(chrome.browser, site, 'Desktop', SLOW_RATE));
-      slowBare.push(await firstFrame(chrome.browser, baseline, 'window', SLOW_RATE));
-    }
+    const { game, bare } = await inTurn(server, LOADS, (url, noter) => firstFrame(chrome.browser, url, noter));
+    const { game: slowGame, bare: slowBare } = await inTurn(server, SLOW_LOADS,
+      (url, noter) => firstFrame(chrome.browser, url, noter, SLOW_RATE), false);
 
     // The board with its lanes running, and the idle baseline beside it.
     const page = await chrome.browser.newPage();
     await page.evaluateOnNewDocument(() => { window.psohonbaWakes = []; });
-    await page.goto(site);
-    const welcome = await lib.until('the welcome window', () => lib.windowNamed(page, WELCOME));
-    await page.mouse.click(welcome.client.left + 264, welcome.client.top + 148);
-    const board = await lib.until('the board', () => lib.windowNamed(page, BOARD));
-    const znovu = () => page.mouse.click(board.client.left + 60, board.client.top + 316);
+    const znovu = await openBoard(page, site);
     const idle = await chrome.browser.newPage();
     await idle.goto(baseline);
     await lib.until('the baseline painted', () => idle.evaluate(() => window.firstFrameAt));
@@ -201,7 +203,7 @@ async function main() {
     await idle.close();
     await page.close();
 
-    const late = wakes.map(([due, now]) => (now - due) / 1000);
+    const late = lateness(wakes);
     const t0 = wakes.length ? wakes[0][0] : 0;
     const drift = slope(wakes.map(([due], i) => [(due - t0) / 60e6, late[i]]));
     const { raw, gz, single } = sizes();
