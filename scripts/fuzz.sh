@@ -17,7 +17,6 @@ duration=${1:-60}
 build=${PSOHONBA_FUZZ_BUILD:-build-fuzz}
 jobs=${PSOHONBA_JOBS:-2}
 
-bash scripts/deps.sh
 bash scripts/deps.sh --fuzz
 # The fuzz preset of CMakePresets.json.
 cmake --preset fuzz -B "$build" >/dev/null

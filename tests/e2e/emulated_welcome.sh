@@ -31,8 +31,7 @@ keep_shot() {
 # FRAMES to "A|B".
 native_frames() {
   local w look=(hash "${CLIENT[@]}") lines frames
-  spawn "$NATIVE" >"$WORK/game.log" 2>&1
-  GAME_PID=$!
+  GAME=$NATIVE start_game
   w=$(wait_window "$WELCOME")
   for _ in 1 2 3 4 5; do look+=(--then wait-change "${CLIENT[@]}" 5000 --then hash "${CLIENT[@]}"); done
   lines=$("$XPROBE" --win "$w" "${look[@]}") || fail "the native welcome window did not change five times: $lines"
@@ -50,9 +49,7 @@ native_frames() {
 check_emulated() {
   local how=$1 w h first
   shift
-  spawn env "$@" "$GAME" >"$WORK/game.log" 2>&1
-  GAME_PID=$!
-  GAME_START=$(date +%s%N)
+  start_game "$@"
   w=$(wait_window "$WELCOME")
   h=$("$XPROBE" --win "$w" until == "$FRAMES" 30000 hash "${CLIENT[@]}") ||
     fail "depth $SCREEN_DEPTH, $how: the emulated welcome window never showed a native pot frame (last $h)"
