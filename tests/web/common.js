@@ -105,17 +105,20 @@ function siteAndBrowser() {
   return site;
 }
 
-// The built site served and a browser for each key (a pixel ratio) that the
-// tests of one file ask for, launched with optionsFor(key) the first time;
-// all ended after the file's last test.
-function siteAndBrowsers(optionsFor) {
+// The built site served (with `inject` at the start of each page's head)
+// and a browser for each key (a pixel ratio, a screen) that the tests of one
+// file ask for, launched by `launch` (Chromium unless told) with
+// optionsFor(key) the first time; all ended after the file's last test.
+// site.launched(key) is what `launch` gave, site.browser(key) its browser.
+function siteAndBrowsers(optionsFor, { launch = lib.launch, inject = '' } = {}) {
   const site = { server: null, browsers: new Map() };
-  site.browser = async (key) => {
-    if (!site.browsers.has(key)) site.browsers.set(key, await lib.launch(optionsFor(key)));
-    return site.browsers.get(key).browser;
+  site.launched = async (key) => {
+    if (!site.browsers.has(key)) site.browsers.set(key, await launch(optionsFor(key)));
+    return site.browsers.get(key);
   };
+  site.browser = async (key) => (await site.launched(key)).browser;
   before(async () => {
-    site.server = await lib.serve(SITE);
+    site.server = await lib.serve(SITE, { inject });
   });
   after(async () => {
     for (const b of site.browsers.values()) await b.close();

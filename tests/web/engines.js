@@ -226,8 +226,16 @@ async function keys(d, url) {
 }
 
 // Installable and offline: the service worker controls the page after a
-// reload; with the server stopped a reload plays.
-async function offline(d, server) {
+// reload; with the server (the site's own, stopped here) gone a reload plays.
+async function offline(d) {
+  const server = await lib.serve(c.SITE, { inject: RECORDER });
+  try {
+    await offlineOn(d, server);
+  } finally {
+    await server.close();
+  }
+}
+async function offlineOn(d, server) {
   const { page } = d;
   await page.goto(server.url);
   await c.windowShown(page, c.WELCOME);
@@ -376,11 +384,18 @@ async function edgeTable(d, url) {
 }
 
 // The page's wake-ups on the real clock with the board's lanes running
-// (served with window.psohonbaWakes made before the page's scripts, see
-// WAKES): none comes before its tick is due by the page's own clock, which
-// in Firefox steps by whole milliseconds.
-const WAKES = '<script>window.psohonbaWakes = [];</script>';
-async function wakeups(d, url, count = 300) {
+// (served by a server of its own with window.psohonbaWakes made before the
+// page's scripts): none comes before its tick is due by the page's own
+// clock, which in Firefox steps by whole milliseconds.
+async function wakeups(d, count = 300) {
+  const server = await lib.serve(c.SITE, { inject: RECORDER + '<script>window.psohonbaWakes = [];</script>' });
+  try {
+    await wakeupsAt(d, server.url, count);
+  } finally {
+    await server.close();
+  }
+}
+async function wakeupsAt(d, url, count) {
   const { page } = d;
   await page.goto(url);
   await c.windowShown(page, c.WELCOME);
@@ -399,4 +414,4 @@ async function wakeups(d, url, count = 300) {
   assert.deepEqual(await errorsOf(page), []);
 }
 
-module.exports = { wakeups, WAKES, edgeTable, RECORDER, errorsOf, loads, playThrough, screenPixels, keys, offline, middleOf };
+module.exports = { wakeups, edgeTable, RECORDER, errorsOf, loads, playThrough, screenPixels, keys, offline, middleOf };

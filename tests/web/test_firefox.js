@@ -7,28 +7,20 @@
 // primary pointer).
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const lib = require('./lib.js');
 const c = require('./common.js');
 const e = require('./engines.js');
 
-const site = { server: null, browsers: new Map() };
-async function browserFor(key, options) {
-  if (!site.browsers.has(key)) site.browsers.set(key, await lib.launchFirefox(options));
-  return site.browsers.get(key).browser;
-}
-before(async () => {
-  site.server = await lib.serve(c.SITE, { inject: e.RECORDER });
-});
-after(async () => {
-  for (const b of site.browsers.values()) await b.close();
-  await site.server?.close();
-});
+// A browser for each pixel ratio, and one for the phone.
+const PHONE = { scale: 2, width: 360, height: 640, touch: true };
+const site = c.siteAndBrowsers((key) => (key === 'phone' ? PHONE : { scale: key }),
+  { launch: lib.launchFirefox, inject: e.RECORDER });
 
 // A driver of engines.js over a new page of the browser for `ratio`.
 async function open(ratio = 1) {
-  const page = await (await browserFor(ratio, { scale: ratio })).newPage();
+  const page = await (await site.browser(ratio)).newPage();
   return {
     page,
     key: async (name, shift) => {
@@ -67,31 +59,18 @@ for (const ratio of [1, 1.25, 1.5, 2, 3])
 test('Firefox: Tab, Shift+Tab, Space and Enter move the focus and press; the page keeps the keyboard', () =>
   withPage(1, (d) => e.keys(d, site.server.url + '?clock=virtual')));
 
-test('Firefox: no timer wake-up comes before its tick is due by the page\'s clock', async () => {
-  const own = await lib.serve(c.SITE, { inject: e.RECORDER + e.WAKES });
-  try {
-    await withPage(1, (d) => e.wakeups(d, own.url));
-  } finally {
-    await own.close();
-  }
-});
+test('Firefox: no timer wake-up comes before its tick is due by the page\'s clock', () =>
+  withPage(1, (d) => e.wakeups(d)));
 
-test('Firefox: the service worker controls the page after a reload; with the server stopped a reload plays',
-  async () => {
-    const own = await lib.serve(c.SITE, { inject: e.RECORDER });
-    try {
-      await withPage(1, (d) => e.offline(d, own));
-    } finally {
-      await own.close();
-    }
-  });
+test('Firefox: the service worker controls the page after a reload; with the server stopped a reload plays', () =>
+  withPage(1, (d) => e.offline(d)));
 
 // A phone upright, 360 x 640 at ratio 2, with a coarse primary pointer:
 // touch actions over BiDi (puppeteer's touchscreen sends an angle that this
 // Firefox refuses).
 test('Firefox on a phone 360 x 640 at 2: taps on Návod, DO TOHO! and a runner; a long press shows no menu', async () => {
   const screen = { width: 360, height: 640, dpr: 2 };
-  const page = await (await browserFor('phone', { scale: 2, width: 360, height: 640, touch: true })).newPage();
+  const page = await (await site.browser('phone')).newPage();
   try {
     const context = page.mainFrame().browsingContext;
     const touch = (x, y, holdMs = 0) => context.performActions([{ type: 'pointer', id: 'finger',

@@ -8,16 +8,15 @@
 // steps are said to be left out.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const lib = require('./lib.js');
 const c = require('./common.js');
 const e = require('./engines.js');
 const { launchWebKit } = require('./webdriver.js');
 
-const site = { server: null, browsers: new Map() };
+const site = c.siteAndBrowsers((scale) => ({ scale }), { launch: launchWebKit, inject: e.RECORDER });
 async function open(scale = 1) {
-  if (!site.browsers.has(scale)) site.browsers.set(scale, await launchWebKit({ scale }));
-  const { page } = site.browsers.get(scale);
+  const { page } = await site.launched(scale);
   return {
     page,
     key: (name, shift = false) => page.keyboard.press(name, { shift }),
@@ -25,13 +24,6 @@ async function open(scale = 1) {
     reload: () => page.reload(),
   };
 }
-before(async () => {
-  site.server = await lib.serve(c.SITE, { inject: e.RECORDER });
-});
-after(async () => {
-  for (const b of site.browsers.values()) await b.close();
-  await site.server?.close();
-});
 
 test('WebKit: the site loads, its first frame shows, the pot moves, no error', async () =>
   e.loads(await open(1), site.server.url));
@@ -50,24 +42,11 @@ for (const ratio of [1, 2])
 test('WebKit: Tab, Shift+Tab, Space and Enter move the focus and press; the page keeps the keyboard', async () =>
   e.keys(await open(1), site.server.url + '?clock=virtual'));
 
-test('WebKit: no timer wake-up comes before its tick is due by the page\'s clock', async () => {
-  const own = await lib.serve(c.SITE, { inject: e.RECORDER + e.WAKES });
-  try {
-    await e.wakeups(await open(1), own.url);
-  } finally {
-    await own.close();
-  }
-});
+test('WebKit: no timer wake-up comes before its tick is due by the page\'s clock', async () =>
+  e.wakeups(await open(1)));
 
-test('WebKit: the service worker controls the page after a reload; with the server stopped a reload plays',
-  async () => {
-    const own = await lib.serve(c.SITE, { inject: e.RECORDER });
-    try {
-      await e.offline(await open(1), own);
-    } finally {
-      await own.close();
-    }
-  });
+test('WebKit: the service worker controls the page after a reload; with the server stopped a reload plays', async () =>
+  e.offline(await open(1)));
 
 test('WebKit: what this engine cannot be set to', (t) => {
   t.diagnostic('left out in WebKitGTK: ratio 1.5 and the other fractional ratios (GDK_SCALE takes whole numbers ' +
