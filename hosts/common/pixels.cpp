@@ -2,11 +2,8 @@
 
 // The vector path of the enlargement only where the compiler targets SSE2
 // (every x86-64, not Debian's i386 baseline); elsewhere the plain loop.
-#if defined(__SSE2__)
+#ifdef __SSE2__
 #include <emmintrin.h>
-#define PSOHONBA_SSE2 1
-#else
-#define PSOHONBA_SSE2 0
 #endif
 
 #include <algorithm>
@@ -49,7 +46,7 @@ PixelConverter::PixelConverter(const PixelFormat& format)
 
 namespace {
 
-#if PSOHONBA_SSE2
+#ifdef __SSE2__
 // Four layer pixels, each repeated `kScale` times, written with vector
 // stores: the enlargement's first device row is most of its work.
 template <int kScale>
@@ -96,7 +93,7 @@ void expandRow(const std::uint32_t* in, int lx0, int skip, int count, int srcWid
     for (int k = 0; k < s; ++k) *out++ = static_cast<Pixel>(ground);
   if (convert.identity()) {
     int i = insideFrom;
-#if PSOHONBA_SSE2
+#ifdef __SSE2__
     if constexpr (std::is_same_v<Pixel, std::uint32_t> && (kScale == 2 || kScale == 3))
       for (; i + 4 <= insideTo; i += 4) out = expandFour<kScale>(in + lx + i, out);
 #endif
