@@ -105,6 +105,19 @@ function siteAndBrowser() {
   return site;
 }
 
+// Waits until the instructions window stands at `bounds` (outer, CSS pixels
+// at unit 1) with its canvas sized to match.
+function instructionsAt(page, bounds, what) {
+  return lib.until(what, async () => {
+    const w = await lib.windowNamed(page, INSTRUCTIONS);
+    return w && w.backing.width === bounds[2] - 8 && w.backing.height === bounds[3] - 27 &&
+      String([w.left, w.top, w.width, w.height]) === String(bounds) && w;
+  }, 20000).catch(async (e) => {
+    const w = await lib.windowNamed(page, INSTRUCTIONS);
+    assert.fail(`${what}: ${w && [w.left, w.top, w.width, w.height]} (${e.message})`);
+  });
+}
+
 // The built site served (with `inject` at the start of each page's head)
 // and a browser for each key (a pixel ratio, a screen) that the tests of one
 // file ask for, launched by `launch` (Chromium unless told) with
@@ -128,4 +141,4 @@ function siteAndBrowsers(optionsFor, { launch = lib.launch, inject = '' } = {}) 
 }
 
 module.exports = { siteAndBrowser, siteAndBrowsers, BUILD, SITE, SINGLE, RENDER, WELCOME, BOARD, INSTRUCTIONS, DO_TOHO, KONEC, NAVOD, BOARD_KONEC,
-  ZNOVU, RUNNER_AT, LANE3_RUNNER_AT_150, RUNNER_BOX, DO_TOHO_BOX, reference, assertSamePixels, samePixels, openGame, advance, windowShown, hex };
+  ZNOVU, RUNNER_AT, LANE3_RUNNER_AT_150, RUNNER_BOX, DO_TOHO_BOX, reference, assertSamePixels, samePixels, openGame, advance, windowShown, instructionsAt, hex };

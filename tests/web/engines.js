@@ -40,19 +40,6 @@ async function clickAt(page, [x, y], options) {
   await page.mouse.click(x, y, options);
 }
 
-// Waits until the instructions window stands at `bounds` (outer, CSS pixels
-// at unit 1) with its canvas sized to match.
-function instructionsAt(page, bounds, what) {
-  return lib.until(what, async () => {
-    const w = await lib.windowNamed(page, c.INSTRUCTIONS);
-    return w && w.backing.width === bounds[2] - 8 && w.backing.height === bounds[3] - 27 &&
-      String([w.left, w.top, w.width, w.height]) === String(bounds) && w;
-  }, 20000).catch(async (e) => {
-    const w = await lib.windowNamed(page, c.INSTRUCTIONS);
-    assert.fail(`${what}: ${w && [w.left, w.top, w.width, w.height]} (${e.message})`);
-  });
-}
-
 // The site served with the recorder: loads, shows the welcome window's
 // first frame, the pot moves, no error.
 async function loads(d, url) {
@@ -76,21 +63,21 @@ async function playThrough(d, url) {
   const normal = [190, 112, 357, 291];
   // Návod; the instructions dragged by the title bar, resized by the corner.
   await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
-  let w = await instructionsAt(page, normal, 'the instructions shown');
+  let w = await c.instructionsAt(page, normal, 'the instructions shown');
   await page.mouse.move(w.left + 100, w.top + 12);
   await page.mouse.down();
   await page.mouse.move(w.left + 115, w.top + 26, { steps: 2 });
   await page.mouse.move(w.left + 130, w.top + 40, { steps: 2 });
   await page.mouse.up();
   const moved = [220, 140, 357, 291];
-  w = await instructionsAt(page, moved, 'the instructions moved');
+  w = await c.instructionsAt(page, moved, 'the instructions moved');
   await page.mouse.move(w.left + w.width - 2, w.top + w.height - 2);
   await page.mouse.down();
   await page.mouse.move(w.left + w.width + 28, w.top + w.height + 18, { steps: 2 });
   await page.mouse.move(w.left + w.width + 58, w.top + w.height + 38, { steps: 2 });
   await page.mouse.up();
   const sized = [220, 140, 417, 331];
-  await instructionsAt(page, sized, 'the instructions resized');
+  await c.instructionsAt(page, sized, 'the instructions resized');
   // Minimised to the row and back.
   await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.box.minimize'));
   await c.windowShown(page, c.INSTRUCTIONS, false);
@@ -99,18 +86,18 @@ async function playThrough(d, url) {
     const r = document.querySelector('.tray .minimized').getBoundingClientRect();
     return [r.left + r.width / 2, r.top + r.height / 2];
   }));
-  await instructionsAt(page, sized, 'the instructions restored from the row');
+  await c.instructionsAt(page, sized, 'the instructions restored from the row');
   // Maximised by its box and back, then by a double click on its title bar
   // and back.
   const full = [0, 0, pw, ph];
   await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.box.maximize'));
-  await instructionsAt(page, full, 'maximised by the box');
+  await c.instructionsAt(page, full, 'maximised by the box');
   await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.box.maximize'));
-  await instructionsAt(page, sized, 'restored by the box');
+  await c.instructionsAt(page, sized, 'restored by the box');
   await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.caption'), { count: 2 });
-  await instructionsAt(page, full, 'maximised by a double click on the title bar');
+  await c.instructionsAt(page, full, 'maximised by a double click on the title bar');
   await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.caption'), { count: 2 });
-  await instructionsAt(page, sized, 'restored by a double click on the title bar');
+  await c.instructionsAt(page, sized, 'restored by a double click on the title bar');
   await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.box.close'));
   await c.windowShown(page, c.INSTRUCTIONS, false);
 

@@ -280,14 +280,10 @@ test('a double click on a title bar maximises a window that can be maximised and
     };
     await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
     await c.windowShown(page, c.INSTRUCTIONS);
-    for (const [what, bounds, backing] of [['maximised', [0, 0, viewport.width, viewport.height], [viewport.width - 8,
-      viewport.height - 27]], ['restored', [190, 112, 357, 291], [349, 264]]]) {
+    for (const [what, bounds] of [['maximised', [0, 0, viewport.width, viewport.height]],
+      ['restored', [190, 112, 357, 291]]]) {
       await dblclickBar(c.INSTRUCTIONS);
-      await lib.until(`the instructions window ${what} by a double click`, async () => {
-        const w = await lib.windowNamed(page, c.INSTRUCTIONS);
-        return w.backing.width === backing[0] && w.backing.height === backing[1] &&
-          (await outer(c.INSTRUCTIONS)) === String(bounds);
-      }, 10000).catch(async (e) => assert.fail(`${what}: ${await outer(c.INSTRUCTIONS)} (${e.message})`));
+      await c.instructionsAt(page, bounds, `the instructions window ${what} by a double click`);
     }
     // The welcome window has no maximise box: its bounds stay.
     const before = await outer(c.WELCOME);
