@@ -93,7 +93,7 @@ sysroot() {
 # The native build: the build tools, and the game and its X probe, which
 # the emulated game is compared with.
 native_build() {
-  [[ -f $native/CMakeCache.txt ]] || cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  [[ -f $native/CMakeCache.txt ]] || cmake --preset native -B "$native" >/dev/null
   cmake --build "$native" -j"$jobs" --target psohonba-fontgen psohonba-embed psohonba-bmp2png psohonba psohonba-xprobe
 }
 
