@@ -21,7 +21,7 @@
 
 #include "game/Unit2.h"
 #include "game/program.h"
-#include "hosts/x11/sdl_host.h"
+#include "hosts/x11/x11_host.h"
 
 // After the game's headers: Xlib's Button1 ... Button5 are macros.
 #include <X11/Xlib.h>
@@ -40,10 +40,10 @@ std::atomic<int> targetX{0}, targetY{0};  // the runner's centre on the screen
 
 // Hands the board's pixels over as the SDL host does, then notes the time if
 // they show a click's result.
-class TimedHost : public host::x11::SdlHost {
+class TimedHost : public host::x11::X11Host {
  public:
   void present(ui::Form& form, const std::vector<ui::Rect>& rects) override {
-    host::x11::SdlHost::present(form, rects);
+    host::x11::X11Host::present(form, rects);
     if (&form != Form2 || phase.load() != kClicked || Form2->Image15->Visible) return;
     const std::int64_t now = clockNow();
     total.push_back(now - sentAt.load());
@@ -79,7 +79,7 @@ void clicker() {
     std::this_thread::sleep_for(std::chrono::milliseconds(pause(rng)));
     XTestFakeButtonEvent(d, 1, True, CurrentTime);
     XTestFakeButtonEvent(d, 1, False, CurrentTime);
-    sentAt.store(host::x11::SdlHost::clockNow());
+    sentAt.store(host::x11::X11Host::clockNow());
     phase.store(kClicked);
     XFlush(d);
   }
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   try {
     TimedHost host;
     ui::Application app(host);
-    if (!StartProgram(app, host::x11::SdlHost::clockNow())) return 1;
+    if (!StartProgram(app, host::x11::X11Host::clockNow())) return 1;
     // Lane 3 stands still: its mover and the timers that would restart it
     // are off.
     Form2->Timer3->Enabled = false;
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     runner->Left = kRunnerLeft;
     const ui::NotifyEvent click = runner->OnClick;
     runner->OnClick = [&](ui::Object* s) {
-      host.handledAt = host::x11::SdlHost::clockNow();
+      host.handledAt = host::x11::X11Host::clockNow();
       click(s);
     };
     // Puts the runner back, with the counters at 0 so that the hunt neither

@@ -25,7 +25,7 @@
 #include "game/Unit1.h"
 #include "game/Unit2.h"
 #include "game/program.h"
-#include "hosts/x11/sdl_host.h"
+#include "hosts/x11/x11_host.h"
 
 namespace {
 
@@ -72,9 +72,9 @@ int main(int argc, char** argv) {
   }
 
   try {
-    host::x11::SdlHost host;
+    host::x11::X11Host host;
     ui::Application app(host);
-    if (!StartProgram(app, host::x11::SdlHost::clockNow())) return 1;
+    if (!StartProgram(app, host::x11::X11Host::clockNow())) return 1;
     auto* probe = new ui::Timer(Form2, true, static_cast<int>(kInterval / 1000));
     const std::int64_t first = probe->schedule().due;
     const std::int64_t end = first + static_cast<std::int64_t>(seconds * 1e6);
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     samples.reserve(static_cast<std::size_t>(seconds * 10) + 16);
     std::int64_t index = 0, skipped = 0, ticks = 0, cpuStart = 0, cpuAt = 0;
     probe->OnTimer = [&](ui::Object*) {
-      const std::int64_t now = host::x11::SdlHost::clockNow();
+      const std::int64_t now = host::x11::X11Host::clockNow();
       // This tick stands for the next due time of the ideal schedule; a tick
       // that came more than an interval late makes the timer skip the ones
       // it missed.
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     Form2->Visible = true;
     app.flush();
     host.runLoop(app);
-    const std::int64_t cpuEnd = cpuUs(), wallEnd = host::x11::SdlHost::clockNow();
+    const std::int64_t cpuEnd = cpuUs(), wallEnd = host::x11::X11Host::clockNow();
 
     if (samples.size() < 2) {
       std::fprintf(stderr, "tick_timing: too short a run\n");

@@ -1,5 +1,5 @@
 // The game's pictures: the BMP files of pictures/, built into the program at
-// build time as PNG files (tools/build/embed.cpp writes the table) and looked
+// build time as PNG files (tools/generators/embed.cpp writes the table) and looked
 // up by name. Each is decoded, by stb_image, when it is first drawn and kept
 // for the program's life.
 #pragma once

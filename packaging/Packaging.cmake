@@ -21,7 +21,7 @@ find_program(GZIP_EXECUTABLE gzip REQUIRED)
 # --- The icon: the game's own picture, converted to PNG at build time -------
 # Its key colour clear as in every title bar; the larger sizes enlarge each
 # pixel into a square block, as pixel art is best enlarged (psohonba-bmp2png,
-# tools/build).
+# tools/generators).
 # A cross build runs the native build's (BMP2PNG, chosen with the other
 # build-time programs).
 if(CMAKE_CROSSCOMPILING AND NOT EXISTS ${BMP2PNG})

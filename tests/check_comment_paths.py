@@ -5,7 +5,7 @@ or removed.
     check_comment_paths.py SOURCE-DIR
 The comments of the tracked sources are read: // and /* */ in C++ and
 JavaScript, # in shell, CMake and Python, <!-- --> in HTML. A name with a
-folder of the repository first (hosts/web/desktop.js, tools/build/) must
+folder of the repository first (hosts/web/desktop.js, tools/generators/) must
 exist from the top of the repository or from the commenting file's folder
 (a path that only a parent folder completes is taken as stale: write it
 whole); one in a build folder (build/, build-web/) is the build's;

@@ -1,4 +1,4 @@
-// The layout of the built-in bitmap fonts. The font tool (tools/build/fontgen.cpp)
+// The layout of the built-in bitmap fonts. The font tool (tools/generators/fontgen.cpp)
 // rasterizes them at build time and writes them as tables of this shape; the
 // UI layer measures and draws text from them and needs no font engine.
 #pragma once

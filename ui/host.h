@@ -1,10 +1,11 @@
 // The window system as the UI layer sees it. A host puts forms on a real
-// screen (the SDL2 desktop host, the web page's host) or keeps them in memory
-// (the headless host of the tests); it turns its platform's events into calls
-// of the Application at any time (also from inside a call of its own), passes
-// the time in, and shows the pixels it is given.
-// Every rule of the layer (sizes, placement, timers, the loop's policy) lives
-// in the layer; a host only carries out what this interface asks.
+// screen (the desktop host on SDL2 and X11, the web page's host, the Windows
+// host) or keeps them in memory (the headless host of the tests); it turns
+// its platform's events into calls of the Application at any time (also from
+// inside a call of its own), passes the time in, and shows the pixels it is
+// given. Every rule of the layer (sizes, placement, timers, the loop's
+// policy) lives in the layer; a host only carries out what this interface
+// asks.
 #pragma once
 
 #include <string>

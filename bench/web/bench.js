@@ -22,7 +22,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const lib = require('../../tests/web/lib.js');
+const harness = require('../../tests/web/harness.js');
 
 const BUILD = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web'));
 const TIMER_SECONDS = +(process.env.PSOHONBA_BENCH_SECONDS || 120);
@@ -124,9 +124,9 @@ async function inTurn(server, n, load, warm = true) {
 // Znovu, which starts the lanes again.
 async function openBoard(page, url) {
   await page.goto(url);
-  const welcome = await lib.until('the welcome window', () => lib.windowNamed(page, WELCOME));
+  const welcome = await harness.until('the welcome window', () => harness.windowNamed(page, WELCOME));
   await page.mouse.click(welcome.client.left + 264, welcome.client.top + 148);
-  const board = await lib.until('the board', () => lib.windowNamed(page, BOARD));
+  const board = await harness.until('the board', () => harness.windowNamed(page, BOARD));
   return () => page.mouse.click(board.client.left + 60, board.client.top + 316);
 }
 
@@ -137,8 +137,8 @@ const lateness = (wakes) => wakes.map(([due, now]) => (now - due) / 1000);
 // lateness of the wake-ups with the board's lanes running for `seconds`.
 async function firefoxRows(server, seconds) {
   // The wake-ups recorded from the page's first script on.
-  const recording = await lib.serve(BUILD, { gzip: true, inject: '<script>window.psohonbaWakes = [];</script>' });
-  const firefox = await lib.launchFirefox({ prefs: { 'dom.serviceWorkers.enabled': false } });
+  const recording = await harness.serve(BUILD, { gzip: true, inject: '<script>window.psohonbaWakes = [];</script>' });
+  const firefox = await harness.launchFirefox({ prefs: { 'dom.serviceWorkers.enabled': false } });
   try {
     const { game, bare } = await inTurn(server, LOADS, (url, noter) => firstFrameOn(firefox.browser, url, noter));
     const page = await firefox.browser.newPage();
@@ -166,8 +166,8 @@ async function metric(session, name) {
 }
 
 async function main() {
-  const server = await lib.serve(BUILD, { gzip: true });
-  const chrome = await lib.launch();
+  const server = await harness.serve(BUILD, { gzip: true });
+  const chrome = await harness.launch();
   try {
     const site = server.url + 'site/index.html', baseline = server.url + 'bench/baseline.html';
 
@@ -181,7 +181,7 @@ async function main() {
     const znovu = await openBoard(page, site);
     const idle = await chrome.browser.newPage();
     await idle.goto(baseline);
-    await lib.until('the baseline painted', () => idle.evaluate(() => window.firstFrameAt));
+    await harness.until('the baseline painted', () => idle.evaluate(() => window.firstFrameAt));
 
     const s1 = await page.createCDPSession(), s2 = await idle.createCDPSession();
     await s1.send('Performance.enable');
@@ -210,7 +210,7 @@ async function main() {
     await chrome.close();
     const ff = await firefoxRows(server, CPU_SECONDS);
 
-    console.log(`Web edition against its budgets (headless ${lib.CHROMIUM}, ${new Date().toISOString()})`);
+    console.log(`Web edition against its budgets (headless ${harness.CHROMIUM}, ${new Date().toISOString()})`);
     row('what', 'measured', 'budget');
     row('site transferred, gzip (raw)', `${(gz / 1024).toFixed(1)} KB (${(raw / 1024).toFixed(0)} KB)`, '<= 250 KB');
     row('single file', `${(single / 1048576).toFixed(2)} MB`, '<= 2.5 MB');

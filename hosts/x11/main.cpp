@@ -7,7 +7,7 @@
 
 #include "game/program.h"
 #include "hosts/common/program_name.h"
-#include "hosts/x11/sdl_host.h"
+#include "hosts/x11/x11_host.h"
 
 int main() {
   // Pixel buffers of large windows come straight from the system and go
@@ -16,8 +16,8 @@ int main() {
   // window made huge for a moment would hold memory for the rest of the run.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   try {
-    host::x11::SdlHost host;
-    return RunProgram(host, host::x11::SdlHost::clockNow());
+    host::x11::X11Host host;
+    return RunProgram(host, host::x11::X11Host::clockNow());
   } catch (const std::exception& e) {
     // No display, or the screen cannot show the game.
     host::printMessage(e.what());

@@ -9,11 +9,11 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const lib = require('./lib.js');
-const c = require('./common.js');
+const harness = require('./harness.js');
+const game = require('./game.js');
 const screens = require('./screens.js');
 
-// The boxes (common.js): "DO TOHO!" on the welcome window, and the runner of
+// The boxes (game.js): "DO TOHO!" on the welcome window, and the runner of
 // lane 3 at 150 ms of its first hunt (the native layer catches it at those
 // pixels and not beyond, which the test checks first).
 const { DO_TOHO_BOX, RUNNER_AT, RUNNER_BOX, LANE3_RUNNER_AT_150 } = c;
@@ -21,14 +21,14 @@ const { DO_TOHO_BOX, RUNNER_AT, RUNNER_BOX, LANE3_RUNNER_AT_150 } = c;
 // The screen's device pixels around a window's client area: the image and
 // the device pixel of its top-left corner.
 async function screenOf(ctx, caption) {
-  const w = await lib.windowNamed(ctx.page, caption);
+  const w = await harness.windowNamed(ctx.page, caption);
   const dpr = await ctx.page.evaluate(() => devicePixelRatio);
   const x0 = Math.floor(w.client.left * dpr) - 2, y0 = Math.floor(w.client.top * dpr) - 2;
   const x1 = Math.ceil((w.client.left + w.client.width) * dpr) + 2;
   const y1 = Math.ceil((w.client.top + w.client.height) * dpr) + 2;
   const clip = { x: x0 / dpr, y: y0 / dpr, width: (x1 - x0) / dpr, height: (y1 - y0) / dpr, scale: 1 };
   const shot = await ctx.cdp.send('Page.captureScreenshot', { format: 'png', clip, captureBeyondViewport: false });
-  const img = lib.parsePng(Buffer.from(shot.data, 'base64'));
+  const img = harness.parsePng(Buffer.from(shot.data, 'base64'));
   return { img, x0, y0, dpr, client: w.client };
 }
 
@@ -101,7 +101,7 @@ function edgeOnScreen(scr, ref, box, edge) {
 // screen a moment after the page drew it, so the screen is read again until
 // each edge shows there.
 function edgesShown(ctx, caption, ref, box) {
-  return lib.until(`the edges of ${caption}'s box on the screen`, async () => {
+  return harness.until(`the edges of ${caption}'s box on the screen`, async () => {
     const scr = await screenOf(ctx, caption);
     return new Map(edgesOf(box).map((e) => [e.name, edgeOnScreen(scr, ref, box, e)]));
   }, 10000);
@@ -119,13 +119,13 @@ function layerPixels(page, caption) {
   return page.evaluate((caption) => {
     const w = [...document.querySelectorAll('#desktop .form[role="dialog"]')].find(
       (e) => e.getAttribute('aria-label') === caption);
-    const c = w.querySelector('canvas');
-    const s = Desktop.scale.backing, width = c.width / s, height = c.height / s;
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const canvas = w.querySelector('canvas');
+    const s = Desktop.scale.backing, width = canvas.width / s, height = canvas.height / s;
+    const d = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     const data = new Array(width * height);
     for (let y = 0; y < height; y++)
       for (let x = 0; x < width; x++) {
-        const i = 4 * (y * s * c.width + x * s);
+        const i = 4 * (y * s * canvas.width + x * s);
         data[y * width + x] = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
       }
     return { width, height, data };
@@ -148,13 +148,13 @@ function pressAt(edge, spot, which) {
 module.exports = function edgeTests(list) {
   test('the native layer: the runner of lane 3 at 150 ms is caught inside its box, not beyond it', () => {
     const start = [[0, 'Form1', ...c.DO_TOHO]];
-    const none = c.reference('Form2', 200, start);
+    const none = game.reference('Form2', 200, start);
     for (const edge of edgesOf(RUNNER_BOX)) {
       const other = edge.axis === 'x' ? LANE3_RUNNER_AT_150[1] : LANE3_RUNNER_AT_150[0];
-      const at = (p) => c.reference('Form2', 200, [...start,
+      const at = (p) => game.reference('Form2', 200, [...start,
         [RUNNER_AT, 'Form2', ...(edge.axis === 'x' ? [p, other] : [other, p])]]);
-      assert.ok(!c.samePixels(at(edge.inside), none), `${edge.name}: inside caught`);
-      assert.ok(c.samePixels(at(edge.beyond), none), `${edge.name}: beyond not caught`);
+      assert.ok(!game.samePixels(at(edge.inside), none), `${edge.name}: inside caught`);
+      assert.ok(game.samePixels(at(edge.beyond), none), `${edge.name}: beyond not caught`);
     }
   });
 
@@ -164,18 +164,18 @@ module.exports = function edgeTests(list) {
       // The button: each press shows the board or not; Konec hides it again.
       const ctx = await screens.openScreen(screen);
       try {
-        const ref = c.reference('Form1', 0);
-        const spots = await edgesShown(ctx, c.WELCOME, ref, DO_TOHO_BOX);
+        const ref = game.reference('Form1', 0);
+        const spots = await edgesShown(ctx, game.WELCOME, ref, DO_TOHO_BOX);
         for (const edge of edgesOf(DO_TOHO_BOX)) {
           const spot = spots.get(edge.name);
           for (const which of ['inside', 'beyond']) {
             await press(ctx, screen, ...pressAt(edge, spot, which));
-            const board = await lib.windowNamed(ctx.page, c.BOARD);
+            const board = await harness.windowNamed(ctx.page, game.BOARD);
             assert.equal(!!board, which === 'inside',
               `DO TOHO!, ${edge.name} edge, the device pixel ${which} (${spot[which]}, line ${spot.line}): board shown`);
             if (board) {
-              await press(ctx, screen, ...await devicePoint(ctx, c.BOARD, ...c.BOARD_KONEC));
-              await c.windowShown(ctx.page, c.BOARD, false);
+              await press(ctx, screen, ...await devicePoint(ctx, game.BOARD, ...c.BOARD_KONEC));
+              await game.windowShown(ctx.page, game.BOARD, false);
             }
           }
         }
@@ -188,23 +188,23 @@ module.exports = function edgeTests(list) {
       // page of its own (a catch hides it); the board then holds the native
       // layer's pixels for presses at those game pixels.
       const start = [[0, 'Form1', ...c.DO_TOHO]];
-      const ref = c.reference('Form2', RUNNER_AT, start);
+      const ref = game.reference('Form2', RUNNER_AT, start);
       let spots = null;
       const hunt = async (presses) => {
         const ctx = await screens.openScreen(screen);
         try {
-          await press(ctx, screen, ...await devicePoint(ctx, c.WELCOME, ...c.DO_TOHO));
-          await c.windowShown(ctx.page, c.BOARD);
-          await c.advance(ctx.page, RUNNER_AT);
-          if (!spots) spots = await edgesShown(ctx, c.BOARD, ref, RUNNER_BOX);
+          await press(ctx, screen, ...await devicePoint(ctx, game.WELCOME, ...c.DO_TOHO));
+          await game.windowShown(ctx.page, game.BOARD);
+          await game.advance(ctx.page, RUNNER_AT);
+          if (!spots) spots = await edgesShown(ctx, game.BOARD, ref, RUNNER_BOX);
           const clicks = [...start];
           for (const [edge, which] of presses) {
             const spot = spots.get(edge.name);
             await press(ctx, screen, ...pressAt(edge, spot, which));
             clicks.push([RUNNER_AT, 'Form2', ...(edge.axis === 'x' ? [edge[which], spot.v] : [spot.v, edge[which]])]);
           }
-          await c.advance(ctx.page, 200);
-          c.assertSamePixels(await layerPixels(ctx.page, c.BOARD), c.reference('Form2', 200, clicks), 1,
+          await game.advance(ctx.page, 200);
+          game.assertSamePixels(await layerPixels(ctx.page, game.BOARD), game.reference('Form2', 200, clicks), 1,
             `the runner, ${presses.map(([e, w]) => `${e.name} edge ${w} (${spots.get(e.name)[w]}, ` +
               `line ${spots.get(e.name).line})`).join(', ')}`);
           assert.deepEqual(ctx.errors, []);

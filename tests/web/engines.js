@@ -1,17 +1,17 @@
 // What the tests of the other browser engines (Firefox, WebKitGTK) do in
 // each: the steps of a player, written once over a driver `d`:
 //   d.page      a puppeteer page, or the WebDriver page of webdriver.js (the
-//               calls lib.js uses: evaluate, mouse)
+//               calls harness.js uses: evaluate, mouse)
 //   d.key(name, shift)   a key pressed (and released)
-//   d.screen()  the viewport's screen pixels (device pixels) as lib.parsePng
+//   d.screen()  the viewport's screen pixels (device pixels) as harness.parsePng
 //               gives them
 // The page's errors come from a recorder that the tests' server puts into
 // the page (WebDriver shows no console), read with errorsOf.
 'use strict';
 
 const assert = require('node:assert/strict');
-const lib = require('./lib.js');
-const c = require('./common.js');
+const harness = require('./harness.js');
+const game = require('./game.js');
 
 // Records the page's uncaught exceptions, rejections and console errors in
 // window.psohonbaErrors, before any script of the page runs.
@@ -46,10 +46,10 @@ async function loads(d, url) {
   const { page } = d;
   await page.goto(url);
   // The browser's first page: on a loaded machine it takes a while.
-  await lib.until('the first painted frame', () => page.evaluate(() => typeof Desktop === 'object' && Desktop.firstFrameAt),
+  await harness.until('the first painted frame', () => page.evaluate(() => typeof Desktop === 'object' && Desktop.firstFrameAt),
     90000);
-  const first = await lib.canvasPixels(page, c.WELCOME);
-  await lib.until('the pot to move', async () => !c.samePixels(first, await lib.canvasPixels(page, c.WELCOME)), 90000);
+  const first = await harness.canvasPixels(page, game.WELCOME);
+  await harness.until('the pot to move', async () => !game.samePixels(first, await harness.canvasPixels(page, game.WELCOME)), 90000);
   assert.deepEqual(await errorsOf(page), []);
 }
 
@@ -58,83 +58,83 @@ async function loads(d, url) {
 async function playThrough(d, url) {
   const { page } = d;
   await page.goto(url);
-  await c.windowShown(page, c.WELCOME);
+  await game.windowShown(page, game.WELCOME);
   const [pw, ph] = await page.evaluate(() => [innerWidth, innerHeight]);
   const normal = [190, 112, 357, 291];
   // Návod; the instructions dragged by the title bar, resized by the corner.
-  await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
-  let w = await c.instructionsAt(page, normal, 'the instructions shown');
+  await harness.clickClient(page, game.WELCOME, ...c.NAVOD);
+  let w = await game.instructionsAt(page, normal, 'the instructions shown');
   await page.mouse.move(w.left + 100, w.top + 12);
   await page.mouse.down();
   await page.mouse.move(w.left + 115, w.top + 26, { steps: 2 });
   await page.mouse.move(w.left + 130, w.top + 40, { steps: 2 });
   await page.mouse.up();
   const moved = [220, 140, 357, 291];
-  w = await c.instructionsAt(page, moved, 'the instructions moved');
+  w = await game.instructionsAt(page, moved, 'the instructions moved');
   await page.mouse.move(w.left + w.width - 2, w.top + w.height - 2);
   await page.mouse.down();
   await page.mouse.move(w.left + w.width + 28, w.top + w.height + 18, { steps: 2 });
   await page.mouse.move(w.left + w.width + 58, w.top + w.height + 38, { steps: 2 });
   await page.mouse.up();
   const sized = [220, 140, 417, 331];
-  await c.instructionsAt(page, sized, 'the instructions resized');
+  await game.instructionsAt(page, sized, 'the instructions resized');
   // Minimised to the row and back.
-  await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.box.minimize'));
-  await c.windowShown(page, c.INSTRUCTIONS, false);
-  await lib.until('the minimised window', () => page.evaluate(() => !!document.querySelector('.tray .minimized')));
+  await clickAt(page, await middleOf(page, game.INSTRUCTIONS, '.box.minimize'));
+  await game.windowShown(page, game.INSTRUCTIONS, false);
+  await harness.until('the minimised window', () => page.evaluate(() => !!document.querySelector('.tray .minimized')));
   await clickAt(page, await page.evaluate(() => {
     const r = document.querySelector('.tray .minimized').getBoundingClientRect();
     return [r.left + r.width / 2, r.top + r.height / 2];
   }));
-  await c.instructionsAt(page, sized, 'the instructions restored from the row');
+  await game.instructionsAt(page, sized, 'the instructions restored from the row');
   // Maximised by its box and back, then by a double click on its title bar
   // and back.
   const full = [0, 0, pw, ph];
-  await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.box.maximize'));
-  await c.instructionsAt(page, full, 'maximised by the box');
-  await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.box.maximize'));
-  await c.instructionsAt(page, sized, 'restored by the box');
-  await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.caption'), { count: 2 });
-  await c.instructionsAt(page, full, 'maximised by a double click on the title bar');
-  await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.caption'), { count: 2 });
-  await c.instructionsAt(page, sized, 'restored by a double click on the title bar');
-  await clickAt(page, await middleOf(page, c.INSTRUCTIONS, '.box.close'));
-  await c.windowShown(page, c.INSTRUCTIONS, false);
+  await clickAt(page, await middleOf(page, game.INSTRUCTIONS, '.box.maximize'));
+  await game.instructionsAt(page, full, 'maximised by the box');
+  await clickAt(page, await middleOf(page, game.INSTRUCTIONS, '.box.maximize'));
+  await game.instructionsAt(page, sized, 'restored by the box');
+  await clickAt(page, await middleOf(page, game.INSTRUCTIONS, '.caption'), { count: 2 });
+  await game.instructionsAt(page, full, 'maximised by a double click on the title bar');
+  await clickAt(page, await middleOf(page, game.INSTRUCTIONS, '.caption'), { count: 2 });
+  await game.instructionsAt(page, sized, 'restored by a double click on the title bar');
+  await clickAt(page, await middleOf(page, game.INSTRUCTIONS, '.box.close'));
+  await game.windowShown(page, game.INSTRUCTIONS, false);
 
   // DO TOHO!, a runner caught in its zone (the tally icon), Znovu.
-  await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
-  await c.windowShown(page, c.BOARD);
+  await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+  await game.windowShown(page, game.BOARD);
   const clicks = [[0, 'Form1', ...c.DO_TOHO]];
-  await c.advance(page, 150);
-  await lib.clickClient(page, c.BOARD, ...LANE3_RUNNER_AT_150);
+  await game.advance(page, 150);
+  await harness.clickClient(page, game.BOARD, ...LANE3_RUNNER_AT_150);
   clicks.push([150, 'Form2', ...LANE3_RUNNER_AT_150]);
-  await c.advance(page, 200);
-  c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), c.reference('Form2', 200, clicks), 1, 'the board after the catch');
-  await c.advance(page, 300);
-  await lib.clickClient(page, c.BOARD, ...c.ZNOVU);
+  await game.advance(page, 200);
+  game.assertSamePixels(await harness.canvasPixels(page, game.BOARD), game.reference('Form2', 200, clicks), 1, 'the board after the catch');
+  await game.advance(page, 300);
+  await harness.clickClient(page, game.BOARD, ...c.ZNOVU);
   clicks.push([300, 'Form2', ...c.ZNOVU]);
-  await c.advance(page, 350);
-  c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), c.reference('Form2', 350, clicks), 1, 'the board after Znovu');
+  await game.advance(page, 350);
+  game.assertSamePixels(await harness.canvasPixels(page, game.BOARD), game.reference('Form2', 350, clicks), 1, 'the board after Znovu');
   // Konec on the board, Konec on the welcome window, Hrát znovu.
-  await lib.clickClient(page, c.BOARD, ...c.BOARD_KONEC);
-  await c.windowShown(page, c.BOARD, false);
-  await lib.clickClient(page, c.WELCOME, ...c.KONEC);
-  await lib.until('the end', () => page.evaluate(() => document.body.innerText.includes('Hra skončila.')));
-  assert.deepEqual(await lib.windows(page), []);
+  await harness.clickClient(page, game.BOARD, ...c.BOARD_KONEC);
+  await game.windowShown(page, game.BOARD, false);
+  await harness.clickClient(page, game.WELCOME, ...c.KONEC);
+  await harness.until('the end', () => page.evaluate(() => document.body.innerText.includes('Hra skončila.')));
+  assert.deepEqual(await harness.windows(page), []);
   await clickAt(page, await page.evaluate(() => {
     const b = [...document.querySelectorAll('button')].find((e) => e.textContent === 'Hrát znovu');
     const r = b.getBoundingClientRect();
     return [r.left + r.width / 2, r.top + r.height / 2];
   }));
-  await c.windowShown(page, c.WELCOME);
-  assert.deepEqual((await lib.windows(page)).map((x) => x.caption), [c.WELCOME]);
+  await game.windowShown(page, game.WELCOME);
+  assert.deepEqual((await harness.windows(page)).map((x) => x.caption), [game.WELCOME]);
   assert.deepEqual(await errorsOf(page), []);
 }
 
 // The screen's pixels of a window's client area, cut from the viewport's
 // screen pixels at whole device pixels.
 async function screenOf(d, caption) {
-  const w = await lib.windowNamed(d.page, caption);
+  const w = await harness.windowNamed(d.page, caption);
   const dpr = await d.page.evaluate(() => devicePixelRatio);
   const shot = await d.screen();
   const x0 = Math.round(w.client.left * dpr), y0 = Math.round(w.client.top * dpr);
@@ -151,11 +151,11 @@ async function screenOf(d, caption) {
 // compares it with `ref` enlarged k times.
 async function onScreen(d, caption, ref, k, what) {
   let last = null;
-  await lib.until(`${what} on the screen`, async () => {
+  await harness.until(`${what} on the screen`, async () => {
     last = await screenOf(d, caption);
-    return c.samePixels(last, ref, k);
+    return game.samePixels(last, ref, k);
   }, 10000).catch(() => {});
-  c.assertSamePixels(last, ref, k, what);
+  game.assertSamePixels(last, ref, k, what);
 }
 
 // The welcome window and the board on the screen: the native layer's pixels,
@@ -163,14 +163,14 @@ async function onScreen(d, caption, ref, k, what) {
 async function screenPixels(d, url, ratio) {
   const { page } = d;
   await page.goto(url);
-  await c.windowShown(page, c.WELCOME);
+  await game.windowShown(page, game.WELCOME);
   const s = await page.evaluate(() => ({ ...Desktop.scale }));
   assert.deepEqual([s.mode, s.k], ['k', Math.max(1, Math.round(ratio))], `the scale at ratio ${ratio}`);
-  await onScreen(d, c.WELCOME, c.reference('Form1', 0), s.k, `the welcome window at ratio ${ratio}`);
-  await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
-  await c.windowShown(page, c.BOARD);
-  await c.advance(page, 100);
-  await onScreen(d, c.BOARD, c.reference('Form2', 100, [[0, 'Form1', ...c.DO_TOHO]]), s.k, `the board at ratio ${ratio}`);
+  await onScreen(d, game.WELCOME, game.reference('Form1', 0), s.k, `the welcome window at ratio ${ratio}`);
+  await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+  await game.windowShown(page, game.BOARD);
+  await game.advance(page, 100);
+  await onScreen(d, game.BOARD, game.reference('Form2', 100, [[0, 'Form1', ...c.DO_TOHO]]), s.k, `the board at ratio ${ratio}`);
   assert.deepEqual(await errorsOf(page), []);
 }
 
@@ -180,7 +180,7 @@ async function screenPixels(d, url, ratio) {
 async function keys(d, url) {
   const { page } = d;
   await page.goto(url);
-  await c.windowShown(page, c.WELCOME);
+  await game.windowShown(page, game.WELCOME);
   const kept = async (what) => assert.deepEqual(await page.evaluate(() =>
     [document.hasFocus(), document.activeElement === document.body, scrollX, scrollY]), [true, true, 0, 0],
   `${what}: the page keeps the keyboard`);
@@ -188,26 +188,26 @@ async function keys(d, url) {
   await d.key('Tab');
   await d.key('Tab');
   await d.key(' ');
-  await c.windowShown(page, c.INSTRUCTIONS);
+  await game.windowShown(page, game.INSTRUCTIONS);
   await kept('Tab, Space');
   // Back on the welcome window (the focus still on Návod): Shift+Tab twice
   // goes back round to DO TOHO!, and Enter presses it.
-  await lib.clickClient(page, c.WELCOME, 340, 20);
-  await lib.until('the welcome window active', async () => (await lib.windowNamed(page, c.WELCOME)).active);
+  await harness.clickClient(page, game.WELCOME, 340, 20);
+  await harness.until('the welcome window active', async () => (await harness.windowNamed(page, game.WELCOME)).active);
   await d.key('Tab', true);
   await kept('Shift+Tab');
   await d.key('Tab', true);
   await kept('Shift+Tab again');
   await d.key('Enter');
-  await c.windowShown(page, c.BOARD);
+  await game.windowShown(page, game.BOARD);
   // The board's focus starts on Konec; Shift+Tab goes back round to Znovu,
   // and Enter restarts the hunt, as a click on Znovu would.
-  await c.advance(page, 2000);
+  await game.advance(page, 2000);
   await d.key('Tab', true);
   await d.key('Enter');
-  await c.advance(page, 2100);
-  c.assertSamePixels(await lib.canvasPixels(page, c.BOARD),
-    c.reference('Form2', 2100, [[0, 'Form1', ...c.DO_TOHO], [2000, 'Form2', ...c.ZNOVU]]), 1, 'after the restart by keys');
+  await game.advance(page, 2100);
+  game.assertSamePixels(await harness.canvasPixels(page, game.BOARD),
+    game.reference('Form2', 2100, [[0, 'Form1', ...c.DO_TOHO], [2000, 'Form2', ...c.ZNOVU]]), 1, 'after the restart by keys');
   await kept('Shift+Tab, Enter');
   assert.deepEqual(await errorsOf(page), []);
 }
@@ -215,7 +215,7 @@ async function keys(d, url) {
 // Installable and offline: the service worker controls the page after a
 // reload; with the server (the site's own, stopped here) gone a reload plays.
 async function offline(d) {
-  const server = await lib.serve(c.SITE, { inject: RECORDER });
+  const server = await harness.serve(game.SITE, { inject: RECORDER });
   try {
     await offlineOn(d, server);
   } finally {
@@ -225,21 +225,21 @@ async function offline(d) {
 async function offlineOn(d, server) {
   const { page } = d;
   await page.goto(server.url);
-  await c.windowShown(page, c.WELCOME);
-  await lib.until('the service worker active', () => page.evaluate(async () => {
+  await game.windowShown(page, game.WELCOME);
+  await harness.until('the service worker active', () => page.evaluate(async () => {
     const r = await navigator.serviceWorker.getRegistration();
     return !!(r && r.active && r.active.state === 'activated');
   }));
   await d.reload();
-  await c.windowShown(page, c.WELCOME);
+  await game.windowShown(page, game.WELCOME);
   assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'controlled after a reload');
   await server.close();
   await d.reload();
-  await c.windowShown(page, c.WELCOME);
-  const first = await lib.canvasPixels(page, c.WELCOME);
-  await lib.until('the pot to move offline', async () => !c.samePixels(first, await lib.canvasPixels(page, c.WELCOME)));
-  await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
-  await c.windowShown(page, c.BOARD);
+  await game.windowShown(page, game.WELCOME);
+  const first = await harness.canvasPixels(page, game.WELCOME);
+  await harness.until('the pot to move offline', async () => !game.samePixels(first, await harness.canvasPixels(page, game.WELCOME)));
+  await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+  await game.windowShown(page, game.BOARD);
   assert.deepEqual(await errorsOf(page), []);
 }
 
@@ -264,7 +264,7 @@ async function pointerMap(d, caption, ref) {
   // screen are read again until the window shows there.
   let estimate = null;
   const find = async () => {
-    const w = await lib.windowNamed(page, caption);
+    const w = await harness.windowNamed(page, caption);
     estimate = [Math.round(w.client.left * dpr), Math.round(w.client.top * dpr)];
     const shot = await d.screen();
     for (let dy = -2; dy <= 2; dy++)
@@ -278,7 +278,7 @@ async function pointerMap(d, caption, ref) {
       }
     return null;
   };
-  const origin = await lib.until(`${caption} on the screen`, find, 10000).catch(() => null);
+  const origin = await harness.until(`${caption} on the screen`, find, 10000).catch(() => null);
   assert.ok(origin, `${caption}: its pixels on the screen near device pixel ${estimate}`);
   // The game pixel under CSS position v along axis a: the engine puts the
   // pointer on the nearest device pixel (a position halfway between two is
@@ -314,8 +314,8 @@ async function pointerMap(d, caption, ref) {
 async function edgeTable(d, url) {
   const { page } = d;
   await page.goto(url);
-  await c.windowShown(page, c.WELCOME);
-  const { dpr, k, presses } = await pointerMap(d, c.WELCOME, c.reference('Form1', 0));
+  await game.windowShown(page, game.WELCOME);
+  const { dpr, k, presses } = await pointerMap(d, game.WELCOME, game.reference('Form1', 0));
   // Each release counted once the page's own handlers have run (the
   // program shows the board within the release's handler).
   await page.evaluate(() => {
@@ -326,12 +326,12 @@ async function edgeTable(d, url) {
   for (const [name, [x, y], game, hit] of presses(DO_TOHO_BOX)) {
     const n = await page.evaluate(() => window.psohonbaReleases);
     await page.mouse.click(x, y);
-    await lib.until('the release handled', () => page.evaluate((n) => window.psohonbaReleases > n, n));
-    const shown = !!(await lib.windowNamed(page, c.BOARD));
+    await harness.until('the release handled', () => page.evaluate((n) => window.psohonbaReleases > n, n));
+    const shown = !!(await harness.windowNamed(page, game.BOARD));
     if (shown !== hit) wrong.push(`DO TOHO!, ${name}: CSS (${x}, ${y}), game pixel ${game}, board ${shown ? 'shown' : 'not shown'}`);
     if (shown) {
-      await lib.clickClient(page, c.BOARD, ...c.BOARD_KONEC);
-      await c.windowShown(page, c.BOARD, false);
+      await harness.clickClient(page, game.BOARD, ...c.BOARD_KONEC);
+      await game.windowShown(page, game.BOARD, false);
     }
   }
   assert.deepEqual(wrong, [], `at ratio ${dpr} (k ${k})`);
@@ -343,26 +343,26 @@ async function edgeTable(d, url) {
   // layer's pixels for presses at those game pixels, which catch it inside
   // and not beyond.
   const start = [[0, 'Form1', ...c.DO_TOHO]];
-  const none = c.reference('Form2', 200, start);
+  const none = game.reference('Form2', 200, start);
   let table = null;
   const hunt = async (which) => {
     await page.goto(url);
-    await c.windowShown(page, c.WELCOME);
-    await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
-    await c.windowShown(page, c.BOARD);
-    await c.advance(page, RUNNER_AT);
-    if (!table) table = (await pointerMap(d, c.BOARD, c.reference('Form2', RUNNER_AT, start))).presses(RUNNER_BOX);
+    await game.windowShown(page, game.WELCOME);
+    await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+    await game.windowShown(page, game.BOARD);
+    await game.advance(page, RUNNER_AT);
+    if (!table) table = (await pointerMap(d, game.BOARD, game.reference('Form2', RUNNER_AT, start))).presses(RUNNER_BOX);
     const chosen = table.filter(which);
     const clicks = [...start];
     for (const [, [x, y], game] of chosen) {
       await page.mouse.click(x, y);
       clicks.push([RUNNER_AT, 'Form2', ...game]);
     }
-    await c.advance(page, 200);
-    const ref = c.reference('Form2', 200, clicks);
-    assert.equal(c.samePixels(ref, none), !chosen[0][3], `the native layer: ${chosen.map((p) => p[0])} at game pixels ` +
+    await game.advance(page, 200);
+    const ref = game.reference('Form2', 200, clicks);
+    assert.equal(game.samePixels(ref, none), !chosen[0][3], `the native layer: ${chosen.map((p) => p[0])} at game pixels ` +
       `${chosen.map((p) => p[2])} ${chosen[0][3] ? 'catch' : 'miss'} the runner`);
-    c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), ref, k, `the runner at ratio ${dpr}, ` +
+    game.assertSamePixels(await harness.canvasPixels(page, game.BOARD), ref, k, `the runner at ratio ${dpr}, ` +
       chosen.map(([name, css]) => `${name} (CSS ${css})`).join(', '));
     assert.deepEqual(await errorsOf(page), []);
   };
@@ -375,7 +375,7 @@ async function edgeTable(d, url) {
 // page's scripts): none comes before its tick is due by the page's own
 // clock, which in Firefox steps by whole milliseconds.
 async function wakeups(d, count = 300) {
-  const server = await lib.serve(c.SITE, { inject: RECORDER + '<script>window.psohonbaWakes = [];</script>' });
+  const server = await harness.serve(game.SITE, { inject: RECORDER + '<script>window.psohonbaWakes = [];</script>' });
   try {
     await wakeupsAt(d, server.url, count);
   } finally {
@@ -385,14 +385,14 @@ async function wakeups(d, count = 300) {
 async function wakeupsAt(d, url, count) {
   const { page } = d;
   await page.goto(url);
-  await c.windowShown(page, c.WELCOME);
-  await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
-  await c.windowShown(page, c.BOARD);
-  await lib.clickClient(page, c.BOARD, ...c.ZNOVU);
+  await game.windowShown(page, game.WELCOME);
+  await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+  await game.windowShown(page, game.BOARD);
+  await harness.clickClient(page, game.BOARD, ...c.ZNOVU);
   // A new hunt each time the last one is over (only the pot's timer left).
-  const wakes = await lib.until(`${count} wake-ups`, async () => {
+  const wakes = await harness.until(`${count} wake-ups`, async () => {
     const [all, running] = await page.evaluate(() => [window.psohonbaWakes, Module._psohonba_running_timers()]);
-    if (all.length < count && running < 3) await lib.clickClient(page, c.BOARD, ...c.ZNOVU);
+    if (all.length < count && running < 3) await harness.clickClient(page, game.BOARD, ...c.ZNOVU);
     return all.length >= count && all;
   }, 180000);
   const early = wakes.filter(([due, now]) => now < due);

@@ -8,42 +8,42 @@
 'use strict';
 
 const fs = require('node:fs');
-const lib = require('./lib.js');
-const c = require('./common.js');
+const harness = require('./harness.js');
+const game = require('./game.js');
 
 const W = 390, H = 844, DPR = 3;
 
 async function main(out) {
-  const server = await lib.serve(c.SITE);
-  const chrome = await lib.launch({ scale: DPR, extraArgs: [`--force-device-scale-factor=${DPR}`] });
+  const server = await harness.serve(game.SITE);
+  const chrome = await harness.launch({ scale: DPR, extraArgs: [`--force-device-scale-factor=${DPR}`] });
   try {
     const page = await chrome.browser.newPage();
     const cdp = await page.createCDPSession();
     await cdp.send('Emulation.setDeviceMetricsOverride', { width: W, height: H, deviceScaleFactor: 0, mobile: true });
     await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     await page.goto(server.url + '?clock=virtual');
-    await c.windowShown(page, c.WELCOME);
+    await game.windowShown(page, game.WELCOME);
     const tap = async (caption, [x, y]) => {
-      const w = await lib.windowNamed(page, caption);
+      const w = await harness.windowNamed(page, caption);
       const unit = await page.evaluate(() => Desktop.scale.unit);
       const at = { x: w.client.left + (x + 0.5) * unit, y: w.client.top + (y + 0.5) * unit, id: 0 };
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     };
-    await tap(c.WELCOME, c.DO_TOHO);
-    await c.windowShown(page, c.BOARD);
-    await c.advance(page, 150);
-    await tap(c.BOARD, [414, 190]);
-    await c.advance(page, 900);
+    await tap(game.WELCOME, game.DO_TOHO);
+    await game.windowShown(page, game.BOARD);
+    await game.advance(page, 150);
+    await tap(game.BOARD, [414, 190]);
+    await game.advance(page, 900);
     const clicks = [[0, 'Form1', ...c.DO_TOHO], [150, 'Form2', 414, 190]];
-    c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), c.reference('Form2', 900, clicks),
+    game.assertSamePixels(await harness.canvasPixels(page, game.BOARD), game.reference('Form2', 900, clicks),
       await page.evaluate(() => Desktop.scale.backing), 'the board with the catch');
-    for (const w of await lib.windows(page))
+    for (const w of await harness.windows(page))
       if (w.left < -0.01 || w.top < -0.01 || w.left + w.width > W + 0.01 || w.top + w.height > H + 0.01)
         throw new Error(`${w.caption} is not wholly on the screen`);
     const shot = await cdp.send('Page.captureScreenshot', { format: 'png' });
     const png = Buffer.from(shot.data, 'base64');
-    const img = lib.parsePng(png);
+    const img = harness.parsePng(png);
     if (img.width !== W * DPR || img.height !== H * DPR) throw new Error(`screenshot ${img.width} x ${img.height}`);
     fs.writeFileSync(out, png);
     console.log(`${out}: ${img.width} x ${img.height}`);

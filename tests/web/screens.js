@@ -6,8 +6,8 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const lib = require('./lib.js');
-const c = require('./common.js');
+const harness = require('./harness.js');
+const game = require('./game.js');
 
 // Phones upright and on their side, a tablet (touch screens), and laptops
 // with a mouse.
@@ -24,7 +24,7 @@ const SCREENS = [
 // A browser for each pixel ratio, which it takes as a real screen's
 // (emulating only the ratio would lay the page out in CSS pixels and
 // enlarge the result, which no real screen does).
-const site = c.siteAndBrowsers((dpr) => ({ scale: dpr, extraArgs: [`--force-device-scale-factor=${dpr}`] }));
+const site = game.siteAndBrowsers((dpr) => ({ scale: dpr, extraArgs: [`--force-device-scale-factor=${dpr}`] }));
 
 // The screen's size and kind; the ratio stays the browser's own.
 async function emulate(cdp, screen, width = screen.width, height = screen.height) {
@@ -37,12 +37,12 @@ async function emulate(cdp, screen, width = screen.width, height = screen.height
 // The game on the virtual clock on `screen`, its welcome window shown.
 async function openScreen(screen) {
   const page = await (await site.browser(screen.dpr)).newPage();
-  const errors = lib.watchErrors(page);
+  const errors = harness.watchErrors(page);
   const cdp = await page.createCDPSession();
   await emulate(cdp, screen);
   await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: screen.touch, maxTouchPoints: 5 });
   await page.goto(site.server.url + '?clock=virtual');
-  await c.windowShown(page, c.WELCOME);
+  await game.windowShown(page, game.WELCOME);
   assert.equal(await page.evaluate(() => devicePixelRatio), screen.dpr, 'the browser\'s ratio');
   // The page's own record of every context menu it was asked for.
   await page.evaluate(() => {
@@ -58,7 +58,7 @@ function scaleOf(page) {
 
 // The page's point (CSS pixels) of client pixel (x, y) of a window.
 async function pointOf(page, caption, x, y) {
-  const w = await lib.windowNamed(page, caption);
+  const w = await harness.windowNamed(page, caption);
   if (!w) throw new Error(`no window ${caption}`);
   const unit = (await scaleOf(page)).unit;
   return [w.client.left + (x + 0.5) * unit, w.client.top + (y + 0.5) * unit];

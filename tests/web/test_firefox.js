@@ -9,14 +9,14 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const lib = require('./lib.js');
-const c = require('./common.js');
+const harness = require('./harness.js');
+const game = require('./game.js');
 const e = require('./engines.js');
 
 // A browser for each pixel ratio, and one for the phone.
 const PHONE = { scale: 2, width: 360, height: 640, touch: true };
-const site = c.siteAndBrowsers((key) => (key === 'phone' ? PHONE : { scale: key }),
-  { launch: lib.launchFirefox, inject: e.RECORDER });
+const site = game.siteAndBrowsers((key) => (key === 'phone' ? PHONE : { scale: key }),
+  { launch: harness.launchFirefox, inject: e.RECORDER });
 
 // A driver of engines.js over a new page of the browser for `ratio`.
 async function open(ratio = 1) {
@@ -28,7 +28,7 @@ async function open(ratio = 1) {
       await page.keyboard.press(name);
       if (shift) await page.keyboard.up('Shift');
     },
-    screen: async () => lib.parsePng(Buffer.from(await page.screenshot({ type: 'png' }))),
+    screen: async () => harness.parsePng(Buffer.from(await page.screenshot({ type: 'png' }))),
     reload: () => page.reload(),
   };
 }
@@ -78,12 +78,12 @@ test('Firefox on a phone 360 x 640 at 2: taps on Návod, DO TOHO! and a runner; 
         { type: 'pointerMove', x: Math.round(x), y: Math.round(y) }, { type: 'pointerDown', button: 0 },
         ...(holdMs ? [{ type: 'pause', duration: holdMs }] : []), { type: 'pointerUp', button: 0 }] }]);
     const pointOf = async (caption, x, y) => {
-      const w = await lib.windowNamed(page, caption);
+      const w = await harness.windowNamed(page, caption);
       const unit = await page.evaluate(() => Desktop.scale.unit);
       return [w.client.left + (x + 0.5) * unit, w.client.top + (y + 0.5) * unit];
     };
     await page.goto(site.server.url + '?clock=virtual');
-    await c.windowShown(page, c.WELCOME);
+    await game.windowShown(page, game.WELCOME);
     await page.evaluate(() => {
       window.menus = [];
       addEventListener('contextmenu', (ev) => window.menus.push(ev.defaultPrevented));
@@ -96,7 +96,7 @@ test('Firefox on a phone 360 x 640 at 2: taps on Návod, DO TOHO! and a runner; 
     // no menu for a long press of the protocol's touch (a plain page shows
     // none either), so what a phone's browser sends there is sent too: the
     // page refuses each.
-    const caption = await e.middleOf(page, c.WELCOME, '.caption');
+    const caption = await e.middleOf(page, game.WELCOME, '.caption');
     await touch(...caption, 1200);
     assert.ok((await page.evaluate(() => window.menus)).every((prevented) => prevented), 'a context menu allowed');
     assert.equal(await page.evaluate(() => String(getSelection())), '', 'text selected');
@@ -105,16 +105,16 @@ test('Firefox on a phone 360 x 640 at 2: taps on Návod, DO TOHO! and a runner; 
       document.elementFromPoint(x, y).dispatchEvent(ev);
       return ev.defaultPrevented;
     }), caption), [true, true, true], 'context menu, selection, drag refused');
-    await touch(...(await pointOf(c.WELCOME, ...c.NAVOD)));
-    await c.windowShown(page, c.INSTRUCTIONS);
-    await touch(...(await e.middleOf(page, c.INSTRUCTIONS, '.box.close')));
-    await c.windowShown(page, c.INSTRUCTIONS, false);
-    await touch(...(await pointOf(c.WELCOME, ...c.DO_TOHO)));
-    await c.windowShown(page, c.BOARD);
-    await c.advance(page, 150);
-    await touch(...(await pointOf(c.BOARD, ...c.LANE3_RUNNER_AT_150)));
-    await c.advance(page, 200);
-    c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), c.reference('Form2', 200,
+    await touch(...(await pointOf(game.WELCOME, ...c.NAVOD)));
+    await game.windowShown(page, game.INSTRUCTIONS);
+    await touch(...(await e.middleOf(page, game.INSTRUCTIONS, '.box.close')));
+    await game.windowShown(page, game.INSTRUCTIONS, false);
+    await touch(...(await pointOf(game.WELCOME, ...c.DO_TOHO)));
+    await game.windowShown(page, game.BOARD);
+    await game.advance(page, 150);
+    await touch(...(await pointOf(game.BOARD, ...c.LANE3_RUNNER_AT_150)));
+    await game.advance(page, 200);
+    game.assertSamePixels(await harness.canvasPixels(page, game.BOARD), game.reference('Form2', 200,
       [[0, 'Form1', ...c.DO_TOHO], [150, 'Form2', ...c.LANE3_RUNNER_AT_150]]), s.backing, 'the board after the catch');
     assert.deepEqual(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1],
       'the page neither scrolled nor zoomed');

@@ -9,16 +9,16 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const lib = require('./lib.js');
-const c = require('./common.js');
+const harness = require('./harness.js');
+const game = require('./game.js');
 
-const site = c.siteAndBrowser();
+const site = game.siteAndBrowser();
 
 test('the manifest parses with no errors and names the game, its colours and both icon sizes', async () => {
   const page = await site.chrome.browser.newPage();
   try {
     await page.goto(site.server.url);
-    await c.windowShown(page, c.WELCOME);
+    await game.windowShown(page, game.WELCOME);
     const cdp = await page.createCDPSession();
     const got = await cdp.send('Page.getAppManifest');
     assert.deepEqual(got.errors, []);
@@ -35,7 +35,7 @@ test('the manifest parses with no errors and names the game, its colours and bot
     assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'));
     // Each icon is served, as a PNG of its size.
     for (const icon of manifest.icons) {
-      const png = lib.parsePng(fs.readFileSync(path.join(c.SITE, icon.src)));
+      const png = harness.parsePng(fs.readFileSync(path.join(game.SITE, icon.src)));
       assert.equal(`${png.width}x${png.height}`, icon.sizes, icon.src);
     }
   } finally {
@@ -44,10 +44,10 @@ test('the manifest parses with no errors and names the game, its colours and bot
 });
 
 test('the icons are the built-in icon enlarged pixel for pixel; the maskable one on the backdrop colour', () => {
-  const small = lib.parsePng(fs.readFileSync(path.join(c.SITE, 'psohonba.png')));
+  const small = harness.parsePng(fs.readFileSync(path.join(game.SITE, 'psohonba.png')));
   const cases = [['psohonba-192.png', 6, 0], ['psohonba-512.png', 16, 0], ['psohonba-maskable.png', 9, (512 - 288) / 2]];
   for (const [file, n, margin] of cases) {
-    const big = lib.parsePng(fs.readFileSync(path.join(c.SITE, file)));
+    const big = harness.parsePng(fs.readFileSync(path.join(game.SITE, file)));
     let bad = 0;
     for (let y = 0; y < small.height * n; y++)
       for (let x = 0; x < small.width * n; x++) {
@@ -57,34 +57,34 @@ test('the icons are the built-in icon enlarged pixel for pixel; the maskable one
         if (got !== want && !(margin && want === 0 && got === 0x008080)) ++bad;
       }
     assert.equal(bad, 0, `${file}: ${bad} pixels differ from the icon enlarged ${n} times`);
-    if (margin) assert.equal(c.hex(big.data[0]), '#008080', `${file}: the ground`);
+    if (margin) assert.equal(game.hex(big.data[0]), '#008080', `${file}: the ground`);
   }
 });
 
 test('the service worker controls the page after a reload, and with the network off a reload plays', async () => {
   // A server of its own, shut down for the offline part.
-  const own = await lib.serve(c.SITE);
+  const own = await harness.serve(game.SITE);
   const context = await site.chrome.browser.createBrowserContext();
   const page = await context.newPage();
   try {
-    const errors = lib.watchErrors(page);
+    const errors = harness.watchErrors(page);
     await page.goto(own.url);
-    await c.windowShown(page, c.WELCOME);
-    await lib.until('the service worker active', () => page.evaluate(async () => {
+    await game.windowShown(page, game.WELCOME);
+    await harness.until('the service worker active', () => page.evaluate(async () => {
       const r = await navigator.serviceWorker.getRegistration();
       return !!(r && r.active && r.active.state === 'activated');
     }));
     // Its cache: the build's name, every file of the site.
-    const worker = fs.readFileSync(path.join(c.SITE, 'sw.js'), 'utf8');
+    const worker = fs.readFileSync(path.join(game.SITE, 'sw.js'), 'utf8');
     const name = worker.match(/const CACHE = '(psohonba-[0-9a-f]{16})'/)[1];
     await page.reload();
-    await c.windowShown(page, c.WELCOME);
+    await game.windowShown(page, game.WELCOME);
     assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'controlled after a reload');
     const cached = await page.evaluate(async (name) => {
       const cache = await caches.open(name);
       return (await cache.keys()).map((r) => new URL(r.url).pathname);
     }, name);
-    const files = fs.readdirSync(c.SITE).filter((f) => f !== 'sw.js');
+    const files = fs.readdirSync(game.SITE).filter((f) => f !== 'sw.js');
     for (const f of files) assert.ok(cached.includes('/' + f), `${f} cached (${cached.join(' ')})`);
     assert.deepEqual(await page.evaluate(() => caches.keys()), [name]);
 
@@ -98,12 +98,12 @@ test('the service worker controls the page after a reload, and with the network 
     }
     await own.close();
     await page.reload();
-    await c.windowShown(page, c.WELCOME);
+    await game.windowShown(page, game.WELCOME);
     // It plays: the pot moves, DO TOHO! shows the board.
-    const first = await lib.canvasPixels(page, c.WELCOME);
-    await lib.until('the pot to move offline', async () => !c.samePixels(first, await lib.canvasPixels(page, c.WELCOME)));
-    await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
-    await c.windowShown(page, c.BOARD);
+    const first = await harness.canvasPixels(page, game.WELCOME);
+    await harness.until('the pot to move offline', async () => !game.samePixels(first, await harness.canvasPixels(page, game.WELCOME)));
+    await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+    await game.windowShown(page, game.BOARD);
     assert.deepEqual(errors, []);
   } finally {
     await page.close();
@@ -113,7 +113,7 @@ test('the service worker controls the page after a reload, and with the network 
 });
 
 test('the single file neither links the manifest nor registers the service worker', () => {
-  const single = fs.readFileSync(c.SINGLE, 'utf8');
+  const single = fs.readFileSync(game.SINGLE, 'utf8');
   for (const absent of ['manifest.webmanifest', 'serviceWorker', 'sw.js'])
     assert.ok(!single.includes(absent), `the single file holds ${absent}`);
 });

@@ -11,8 +11,8 @@ const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const lib = require('./lib.js');
-const c = require('./common.js');
+const harness = require('./harness.js');
+const game = require('./game.js');
 
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.png': 'image/png' };
@@ -23,8 +23,8 @@ const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '
 async function serveSpoiled(spoil, wasmType = TYPES['.wasm']) {
   const server = http.createServer((req, res) => {
     let name = decodeURIComponent(new URL(req.url, 'http://x').pathname).slice(1) || 'index.html';
-    const file = path.join(c.SITE, name);
-    const bytes = file.startsWith(c.SITE) && fs.existsSync(file) ? spoil(name, fs.readFileSync(file)) : null;
+    const file = path.join(game.SITE, name);
+    const bytes = file.startsWith(game.SITE) && fs.existsSync(file) ? spoil(name, fs.readFileSync(file)) : null;
     if (!bytes) {
       res.writeHead(404, 'File not found');
       res.end();
@@ -47,7 +47,7 @@ async function serveSpoiled(spoil, wasmType = TYPES['.wasm']) {
 
 let chrome = null;
 async function browser() {
-  if (!chrome) chrome = await lib.launch();
+  if (!chrome) chrome = await harness.launch();
   return chrome.browser;
 }
 after(async () => {
@@ -67,9 +67,9 @@ const cases = [
   { name: 'psohonba.wasm cut short, sent as plain bytes',
     spoil: (n, b) => (n === 'psohonba.wasm' ? b.subarray(0, 4000) : b), type: 'application/octet-stream',
     says: ['psohonba.wasm', 'neúplný nebo poškozený', RELOAD] },
-  { name: 'the site opened from disk', url: () => pathToFileURL(path.join(c.SITE, 'index.html')).href,
+  { name: 'the site opened from disk', url: () => pathToFileURL(path.join(game.SITE, 'index.html')).href,
     says: ['z disku', 'webový server', 'psohonba.html'] },
-  { name: 'the single file with WebAssembly switched off', noWasm: true, url: () => pathToFileURL(c.SINGLE).href,
+  { name: 'the single file with WebAssembly switched off', noWasm: true, url: () => pathToFileURL(game.SINGLE).href,
     says: ['WebAssembly', 'Zapněte WebAssembly'] },
 ];
 
@@ -85,7 +85,7 @@ for (const k of cases) {
     page.on('pageerror', (e) => uncaught.push(e.message));
     try {
       await page.goto(k.url ? k.url() : server.url);
-      const text = await lib.until('the failure message', () => page.evaluate(() => {
+      const text = await harness.until('the failure message', () => page.evaluate(() => {
         const m = document.querySelector('.loadfailed[role="alert"]');
         return m && m.innerText;
       }), 20000);
@@ -97,7 +97,7 @@ for (const k of cases) {
       // (given a moment for a late failure to show).
       await new Promise((r) => setTimeout(r, 500));
       assert.equal(await page.evaluate(() => document.querySelectorAll('.loadfailed').length), 1);
-      assert.deepEqual(await lib.windows(page), []);
+      assert.deepEqual(await harness.windows(page), []);
       assert.deepEqual(uncaught, []);
     } finally {
       await page.close();
@@ -110,9 +110,9 @@ test('the whole site served by the same server starts the game, with no failure 
   const server = await serveSpoiled((n, b) => b);
   const page = await (await browser()).newPage();
   try {
-    const errors = lib.watchErrors(page);
+    const errors = harness.watchErrors(page);
     await page.goto(server.url);
-    await lib.until('the welcome window', () => lib.windowNamed(page, c.WELCOME));
+    await harness.until('the welcome window', () => harness.windowNamed(page, game.WELCOME));
     assert.equal(await page.evaluate(() => document.querySelectorAll('.loadfailed').length), 0);
     assert.deepEqual(errors, []);
   } finally {

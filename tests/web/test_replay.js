@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const { BUILD } = require('./common.js');
+const { BUILD } = require('./game.js');
 
 const REPLAY = path.join(BUILD, 'wasm', 'psohonba-replay.js');
 const TABLE = path.join(__dirname, '..', 'replay');

@@ -13,8 +13,8 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const lib = require('./lib.js');
-const c = require('./common.js');
+const harness = require('./harness.js');
+const game = require('./game.js');
 const { SCREENS, emulate, openScreen, scaleOf, pointOf, touch, press } = require('./screens.js');
 
 // The board's outer box: client area and the page's frame.
@@ -50,7 +50,7 @@ async function turn(ctx, screen, width, height) {
 // Waits until every shown window stands wholly on the visible page and the
 // program has heard of every move (its windows' places are the page's).
 function allInside(page, what) {
-  return lib.until(what, () => page.evaluate(() => {
+  return harness.until(what, () => page.evaluate(() => {
     const out = [];
     for (const w of document.querySelectorAll('#desktop .form:not([hidden])')) {
       const r = w.getBoundingClientRect();
@@ -88,7 +88,7 @@ async function assertCrisp(ctx, caption, ref, what) {
   const s = await scaleOf(ctx.page);
   const colours = new Set(ref.data);
   const read = async () => {
-    const w = await lib.windowNamed(ctx.page, caption);
+    const w = await harness.windowNamed(ctx.page, caption);
     const dpr = await ctx.page.evaluate(() => devicePixelRatio);
     const cl = w.client;
     // The client area on whole device pixels.
@@ -96,22 +96,22 @@ async function assertCrisp(ctx, caption, ref, what) {
     const x1 = Math.round((cl.left + cl.width) * dpr), y1 = Math.round((cl.top + cl.height) * dpr);
     const clip = { x: x0 / dpr, y: y0 / dpr, width: (x1 - x0) / dpr, height: (y1 - y0) / dpr, scale: 1 };
     const shot = await ctx.cdp.send('Page.captureScreenshot', { format: 'png', clip, captureBeyondViewport: false });
-    const img = lib.parsePng(Buffer.from(shot.data, 'base64'));
+    const img = harness.parsePng(Buffer.from(shot.data, 'base64'));
     let foreign = 0, first = null;
     for (let i = 0; i < img.data.length; i++)
       if (!colours.has(img.data[i])) {
-        if (!first) first = `(${i % img.width}, ${Math.floor(i / img.width)}) ${c.hex(img.data[i])}`;
+        if (!first) first = `(${i % img.width}, ${Math.floor(i / img.width)}) ${game.hex(img.data[i])}`;
         ++foreign;
       }
     return { img, foreign, first };
   };
   let last = null;
-  await lib.until(`${what} on the screen`, async () => {
+  await harness.until(`${what} on the screen`, async () => {
     last = await read();
-    return !last.foreign && (s.mode !== 'k' || c.samePixels(last.img, ref, s.k));
+    return !last.foreign && (s.mode !== 'k' || game.samePixels(last.img, ref, s.k));
   }, 10000).catch(() => {});
   assert.equal(last.foreign, 0, `${what}: ${last.foreign} screen pixels of colours the game did not paint, first ${last.first}`);
-  if (s.mode === 'k') c.assertSamePixels(last.img, ref, s.k, `${what} on the screen`);
+  if (s.mode === 'k') game.assertSamePixels(last.img, ref, s.k, `${what} on the screen`);
 }
 
 for (const screen of SCREENS) {
@@ -131,7 +131,7 @@ for (const screen of SCREENS) {
         } else {
           assert.deepEqual([s.mode, s.k], ['k', Math.round(screen.dpr)]);
         }
-        const welcome = await lib.windowNamed(page, c.WELCOME);
+        const welcome = await harness.windowNamed(page, game.WELCOME);
         assert.ok(Math.abs(welcome.client.width - 358 * s.unit) < 0.05, `welcome client ${welcome.client.width} CSS px`);
         await allInside(page, 'the welcome window on the page');
         if (!screen.touch) {
@@ -139,65 +139,65 @@ for (const screen of SCREENS) {
           assert.ok(Math.abs(welcome.left - 284 * s.unit) < 0.05 && Math.abs(welcome.top - 195 * s.unit) < 0.05,
             `welcome at ${welcome.left}, ${welcome.top}`);
         }
-        await assertCrisp(ctx, c.WELCOME, c.reference('Form1', 0), 'the welcome window');
+        await assertCrisp(ctx, game.WELCOME, game.reference('Form1', 0), 'the welcome window');
 
         // Návod: the instructions, on the page; their close box hides them.
-        await press(ctx, screen, await pointOf(page, c.WELCOME, ...c.NAVOD));
-        await c.windowShown(page, c.INSTRUCTIONS);
+        await press(ctx, screen, await pointOf(page, game.WELCOME, ...c.NAVOD));
+        await game.windowShown(page, game.INSTRUCTIONS);
         await allInside(page, 'the instructions on the page');
         const closeBox = await page.evaluate((caption) => {
           const w = [...document.querySelectorAll('#desktop .form')].find((e) => e.getAttribute('aria-label') === caption);
           const r = w.querySelector('.box.close').getBoundingClientRect();
           return [r.left + r.width / 2, r.top + r.height / 2];
-        }, c.INSTRUCTIONS);
+        }, game.INSTRUCTIONS);
         await press(ctx, screen, closeBox);
-        await c.windowShown(page, c.INSTRUCTIONS, false);
+        await game.windowShown(page, game.INSTRUCTIONS, false);
 
         // DO TOHO!: the board, on the page, large on a touch screen.
-        await press(ctx, screen, await pointOf(page, c.WELCOME, ...c.DO_TOHO));
-        const board = await c.windowShown(page, c.BOARD);
+        await press(ctx, screen, await pointOf(page, game.WELCOME, ...c.DO_TOHO));
+        const board = await game.windowShown(page, game.BOARD);
         await allInside(page, 'the board on the page');
         if (screen.touch) assert.ok(board.width >= 0.75 * f * BOARD_OUTER[0] - 0.05, `board ${board.width} CSS px wide`);
         // A runner caught in its zone: the board shows what the native
         // layer shows after that catch.
         const clicks = [[0, 'Form1', ...c.DO_TOHO]];
-        await c.advance(page, 150);
-        await press(ctx, screen, await pointOf(page, c.BOARD, ...LANE3_RUNNER_AT_150));
+        await game.advance(page, 150);
+        await press(ctx, screen, await pointOf(page, game.BOARD, ...LANE3_RUNNER_AT_150));
         clicks.push([150, 'Form2', ...LANE3_RUNNER_AT_150]);
-        await c.advance(page, 200);
-        let ref = c.reference('Form2', 200, clicks);
-        c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), ref, s.backing, 'the board after the catch');
-        await assertCrisp(ctx, c.BOARD, ref, 'the board');
+        await game.advance(page, 200);
+        let ref = game.reference('Form2', 200, clicks);
+        game.assertSamePixels(await harness.canvasPixels(page, game.BOARD), ref, s.backing, 'the board after the catch');
+        await assertCrisp(ctx, game.BOARD, ref, 'the board');
         // Znovu: a new hunt.
-        await c.advance(page, 300);
-        await press(ctx, screen, await pointOf(page, c.BOARD, ...c.ZNOVU));
+        await game.advance(page, 300);
+        await press(ctx, screen, await pointOf(page, game.BOARD, ...c.ZNOVU));
         clicks.push([300, 'Form2', ...c.ZNOVU]);
-        await c.advance(page, 350);
-        ref = c.reference('Form2', 350, clicks);
-        c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), ref, s.backing, 'the board after Znovu');
+        await game.advance(page, 350);
+        ref = game.reference('Form2', 350, clicks);
+        game.assertSamePixels(await harness.canvasPixels(page, game.BOARD), ref, s.backing, 'the board after Znovu');
 
         // A rotation (the page turned on its side): every window on the
         // page again, the hunt going on as the native layer's.
         await turn(ctx, screen, screen.height, screen.width);
         await allInside(page, 'every window on the turned page');
-        await c.advance(page, 1000);
-        ref = c.reference('Form2', 1000, clicks);
-        c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), ref, (await scaleOf(page)).backing,
+        await game.advance(page, 1000);
+        ref = game.reference('Form2', 1000, clicks);
+        game.assertSamePixels(await harness.canvasPixels(page, game.BOARD), ref, (await scaleOf(page)).backing,
           'the board after the rotation');
         await turn(ctx, screen, screen.width, screen.height);
         await allInside(page, 'every window on the page turned back');
 
         // Konec on the board hides it.
-        await press(ctx, screen, await pointOf(page, c.BOARD, ...c.BOARD_KONEC));
-        await c.windowShown(page, c.BOARD, false);
+        await press(ctx, screen, await pointOf(page, game.BOARD, ...c.BOARD_KONEC));
+        await game.windowShown(page, game.BOARD, false);
 
         // The welcome window dragged by its title bar past each edge keeps
         // a title bar to grab: grabbed there, it comes back.
         for (const [edge, dx, dy] of [['left', -3000, 0], ['right', 3000, 0], ['bottom', 0, 3000], ['top', 0, -3000]]) {
-          const before = await lib.windowNamed(page, c.WELCOME);
+          const before = await harness.windowNamed(page, game.WELCOME);
           const from = [before.left + before.width / 2, before.top + 10 * s.unit];
           await drag(ctx, screen, from, [from[0] + dx, from[1] + dy]);
-          const grab = await lib.until(`a grabbable title bar after a drag past the ${edge} edge`, () =>
+          const grab = await harness.until(`a grabbable title bar after a drag past the ${edge} edge`, () =>
             page.evaluate((caption) => {
               const w = [...document.querySelectorAll('#desktop .form')].find((e) => e.getAttribute('aria-label') === caption);
               const bar = w.querySelector('.titlebar').getBoundingClientRect();
@@ -208,14 +208,14 @@ for (const screen of SCREENS) {
               if (right - left < 24 || bottom - top < bar.height - 0.01) return null;
               const x = (left + right) / 2, y = (top + bottom) / 2;
               return w.contains(document.elementFromPoint(x, y)) ? [x, y] : null;
-            }, c.WELCOME));
+            }, game.WELCOME));
           const middle = [screen.width / 2, screen.height / 2];
           await drag(ctx, screen, grab, middle);
           // The bar followed the finger: the middle of the page is on it.
-          await lib.until(`the window brought back from the ${edge} edge`, () => page.evaluate(([x, y], caption) => {
+          await harness.until(`the window brought back from the ${edge} edge`, () => page.evaluate(([x, y], caption) => {
             const bar = document.elementFromPoint(x, y)?.closest('.titlebar');
             return bar && bar.parentElement.getAttribute('aria-label') === caption;
-          }, middle, c.WELCOME));
+          }, middle, game.WELCOME));
         }
 
         const still = await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]);
@@ -260,10 +260,10 @@ for (const screen of SCREENS.filter((s) => s.touch)) {
         }, at);
         assert.deepEqual(refused, [true, true, true], `${what}: context menu, selection, drag refused`);
       };
-      await longPress('caption', await mid(c.WELCOME, '.caption'));
+      await longPress('caption', await mid(game.WELCOME, '.caption'));
       await longPress('backdrop', await page.evaluate(() => [2, innerHeight - 2]));
-      await longPress('button', await pointOf(page, c.WELCOME, ...c.NAVOD));
-      await c.windowShown(page, c.INSTRUCTIONS);
+      await longPress('button', await pointOf(page, game.WELCOME, ...c.NAVOD));
+      await game.windowShown(page, game.INSTRUCTIONS);
       // The title-bar icon: the instructions window has one (it has a
       // system menu; the welcome window shows its caption alone).
       await longPress('icon', await mid('Form6', '.icon'));
@@ -274,35 +274,35 @@ for (const screen of SCREENS.filter((s) => s.touch)) {
         return [r.left + r.width / 2, r.top + r.height / 2];
       });
       await press(ctx, screen, closeBox);
-      await c.windowShown(page, c.INSTRUCTIONS, false);
+      await game.windowShown(page, game.INSTRUCTIONS, false);
 
       // A touch that the browser cancels runs no handler: Návod pressed and
       // cancelled shows nothing. A second finger on Návod while the first
       // rests on the window's bare ground does nothing either; nor does a
       // pinch there zoom the page, nor a swipe scroll it.
-      const navod = await pointOf(page, c.WELCOME, ...c.NAVOD);
+      const navod = await pointOf(page, game.WELCOME, ...c.NAVOD);
       await touch(cdp, 'touchStart', [navod]);
       await touch(cdp, 'touchCancel', []);
-      const ground = await pointOf(page, c.WELCOME, 350, 100);
-      const untouched = await lib.canvasPixels(page, c.WELCOME);
+      const ground = await pointOf(page, game.WELCOME, 350, 100);
+      const untouched = await harness.canvasPixels(page, game.WELCOME);
       await touch(cdp, 'touchStart', [ground]);
       await touch(cdp, 'touchStart', [ground, navod]);
       await touch(cdp, 'touchMove', [ground, [navod[0] + 1, navod[1] + 1]]);
       // The second finger's press reaches no button: the window's pixels
       // are those it had before, even while that finger rests on Návod.
-      c.assertSamePixels(await lib.canvasPixels(page, c.WELCOME), untouched, 1, 'the second finger down on Návod');
+      game.assertSamePixels(await harness.canvasPixels(page, game.WELCOME), untouched, 1, 'the second finger down on Návod');
       await touch(cdp, 'touchEnd', [[navod[0] + 1, navod[1] + 1, 1]]);
       await touch(cdp, 'touchEnd', [[...ground, 0]]);
-      c.assertSamePixels(await lib.canvasPixels(page, c.WELCOME), untouched, 1, 'both fingers lifted');
+      game.assertSamePixels(await harness.canvasPixels(page, game.WELCOME), untouched, 1, 'both fingers lifted');
       const [x, y] = [screen.width / 2, screen.height - 10];
       await touch(cdp, 'touchStart', [[x, y], [x + 10, y - 10]]);
       for (let i = 1; i <= 5; i++) await touch(cdp, 'touchMove', [[x - 20 * i, y], [x + 10 + 20 * i, y - 10 - 20 * i]]);
       await touch(cdp, 'touchEnd', []);
       await drag(ctx, screen, [x, y - 5], [x, 5]);
       // Then DO TOHO!: the board shows, and Návod never ran.
-      await press(ctx, screen, await pointOf(page, c.WELCOME, ...c.DO_TOHO));
-      await c.windowShown(page, c.BOARD);
-      assert.equal(await lib.windowNamed(page, c.INSTRUCTIONS), null, 'a cancelled or second-finger press ran Návod');
+      await press(ctx, screen, await pointOf(page, game.WELCOME, ...c.DO_TOHO));
+      await game.windowShown(page, game.BOARD);
+      assert.equal(await harness.windowNamed(page, game.INSTRUCTIONS), null, 'a cancelled or second-finger press ran Návod');
       const still = await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]);
       assert.deepEqual(still, [0, 0, 1], 'the page neither scrolled nor zoomed');
       assert.deepEqual(errors, []);

@@ -7,13 +7,13 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const lib = require('./lib.js');
-const c = require('./common.js');
+const harness = require('./harness.js');
+const game = require('./game.js');
 
-const site = c.siteAndBrowsers((scale) => ({ scale }));
+const site = game.siteAndBrowsers((scale) => ({ scale }));
 
 async function openVirtual(scale = 1, query = '') {
-  return c.openGame(await site.browser(scale), site.server.url + '?clock=virtual' + query);
+  return game.openGame(await site.browser(scale), site.server.url + '?clock=virtual' + query);
 }
 
 const { LANE3_RUNNER_AT_150 } = c;
@@ -43,7 +43,7 @@ const TIMELINES = [
     ],
   },
 ];
-const CAPTIONS = { Form1: c.WELCOME, Form2: c.BOARD };
+const CAPTIONS = { Form1: game.WELCOME, Form2: game.BOARD };
 
 for (const scale of [1, 2]) {
   for (const timeline of TIMELINES) {
@@ -53,18 +53,18 @@ for (const scale of [1, 2]) {
         const clicks = [];
         let lastLost = null;
         for (const step of timeline.steps) {
-          await c.advance(page, step.t);
+          await game.advance(page, step.t);
           if (step.click) {
             clicks.push([step.t, ...step.click]);
-            await lib.clickClient(page, CAPTIONS[step.click[0]], step.click[1], step.click[2]);
+            await harness.clickClient(page, CAPTIONS[step.click[0]], step.click[1], step.click[2]);
           }
           for (const form of step.compare || []) {
-            const ref = c.reference(form, step.t, clicks);
+            const ref = game.reference(form, step.t, clicks);
             const what = `${form} at ${step.t} ms`;
             // The page repaints within the event that changed it; the poll
             // only waits for a window that has just been shown.
-            await c.windowShown(page, CAPTIONS[form]);
-            c.assertSamePixels(await lib.canvasPixels(page, CAPTIONS[form]), ref, scale, what);
+            await game.windowShown(page, CAPTIONS[form]);
+            game.assertSamePixels(await harness.canvasPixels(page, CAPTIONS[form]), ref, scale, what);
             if (form === 'Form2') lastLost = lossShown(ref);
             if (step.lost !== undefined) assert.equal(lastLost, step.lost, `${what}: the loss shown`);
           }
@@ -88,19 +88,19 @@ function lossShown(board) {
 test('pointer shapes: a cross over a runner, a hand over a button, the arrow on the backdrop', async () => {
   const { page } = await openVirtual();
   try {
-    await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
-    const b = await c.windowShown(page, c.BOARD);
-    await c.advance(page, 150);
+    await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+    const b = await game.windowShown(page, game.BOARD);
+    await game.advance(page, 150);
     const cursorAt = (x, y) => page.evaluate((x, y) => getComputedStyle(document.elementFromPoint(x, y)).cursor, x, y);
     const cases = [
       ['a runner', b.client.left + LANE3_RUNNER_AT_150[0], b.client.top + LANE3_RUNNER_AT_150[1], 'crosshair'],
-      ['the Znovu button', b.client.left + c.ZNOVU[0], b.client.top + c.ZNOVU[1], 'pointer'],
+      ['the Znovu button', b.client.left + game.ZNOVU[0], b.client.top + game.ZNOVU[1], 'pointer'],
       ['the bare board', b.client.left + 300, b.client.top + 320, 'default'],
       ['the backdrop', 900, 700, 'auto'],
     ];
     for (const [what, x, y, want] of cases) {
       await page.mouse.move(x, y);
-      await lib.until(`the pointer over ${what} to be ${want}`, async () => (await cursorAt(x, y)) === want);
+      await harness.until(`the pointer over ${what} to be ${want}`, async () => (await cursorAt(x, y)) === want);
     }
   } finally {
     await page.close();
@@ -115,24 +115,24 @@ test('keys act in the game, not on the page: Tab moves the focus, Space and Ente
     await page.keyboard.press('Tab');
     await page.keyboard.press('Tab');
     await page.keyboard.press('Space');
-    await c.windowShown(page, c.INSTRUCTIONS);
+    await game.windowShown(page, game.INSTRUCTIONS);
     assert.ok(await focusOnBody(), 'the page keeps the keyboard');
     // Back on the welcome window: Tab comes round to DO TOHO!, Enter presses it.
-    await lib.clickClient(page, c.WELCOME, 340, 20);
-    await lib.until('the welcome window active', async () => (await lib.windowNamed(page, c.WELCOME)).active);
+    await harness.clickClient(page, game.WELCOME, 340, 20);
+    await harness.until('the welcome window active', async () => (await harness.windowNamed(page, game.WELCOME)).active);
     await page.keyboard.press('Tab');
     await page.keyboard.press('Enter');
-    await c.windowShown(page, c.BOARD);
+    await game.windowShown(page, game.BOARD);
     // The board's focus starts on Konec; Shift+Tab goes back round to
     // Znovu, and Enter restarts the hunt, as a click on Znovu would.
-    await c.advance(page, 2000);
+    await game.advance(page, 2000);
     await page.keyboard.down('Shift');
     await page.keyboard.press('Tab');
     await page.keyboard.up('Shift');
     await page.keyboard.press('Enter');
-    await c.advance(page, 2100);
-    c.assertSamePixels(await lib.canvasPixels(page, c.BOARD),
-      c.reference('Form2', 2100, [[0, 'Form1', ...c.DO_TOHO], [2000, 'Form2', ...c.ZNOVU]]), 1, 'after the restart');
+    await game.advance(page, 2100);
+    game.assertSamePixels(await harness.canvasPixels(page, game.BOARD),
+      game.reference('Form2', 2100, [[0, 'Form1', ...c.DO_TOHO], [2000, 'Form2', ...c.ZNOVU]]), 1, 'after the restart');
     assert.ok(await focusOnBody());
     assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0]);
   } finally {
@@ -143,22 +143,22 @@ test('keys act in the game, not on the page: Tab moves the focus, Space and Ente
 test('a press on a runner released outside the window runs no click', async () => {
   const { page } = await openVirtual();
   try {
-    await lib.clickClient(page, c.WELCOME, ...c.DO_TOHO);
-    const b = await c.windowShown(page, c.BOARD);
-    await c.advance(page, 150);
+    await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+    const b = await game.windowShown(page, game.BOARD);
+    await game.advance(page, 150);
     await page.mouse.move(b.client.left + LANE3_RUNNER_AT_150[0], b.client.top + LANE3_RUNNER_AT_150[1]);
     await page.mouse.down();
     await page.mouse.move(900, 700, { steps: 3 });
     await page.mouse.up();
-    await c.advance(page, 200);
+    await game.advance(page, 200);
     // No catch: the board is that of the hunt without the click.
-    const ref = c.reference('Form2', 200, [[0, 'Form1', ...c.DO_TOHO]]);
-    c.assertSamePixels(await lib.canvasPixels(page, c.BOARD), ref, 1, 'the board after the release outside');
+    const ref = game.reference('Form2', 200, [[0, 'Form1', ...c.DO_TOHO]]);
+    game.assertSamePixels(await harness.canvasPixels(page, game.BOARD), ref, 1, 'the board after the release outside');
     // The pointer is free again: a click on the runner now counts.
-    await c.advance(page, 250);
+    await game.advance(page, 250);
     await page.mouse.click(b.client.left + 414, b.client.top + 110);  // lane 2 at 364
-    c.assertSamePixels(await lib.canvasPixels(page, c.BOARD),
-      c.reference('Form2', 250, [[0, 'Form1', ...c.DO_TOHO], [250, 'Form2', 414, 110]]), 1, 'after a click');
+    game.assertSamePixels(await harness.canvasPixels(page, game.BOARD),
+      game.reference('Form2', 250, [[0, 'Form1', ...c.DO_TOHO], [250, 'Form2', 414, 110]]), 1, 'after a click');
   } finally {
     await page.close();
   }
@@ -166,7 +166,7 @@ test('a press on a runner released outside the window runs no click', async () =
 
 // The message box, with its text and the OK button.
 async function messageBox(page) {
-  return lib.until('the message box', () => page.evaluate(() => {
+  return harness.until('the message box', () => page.evaluate(() => {
     const box = document.querySelector('[role="alertdialog"]');
     return box && { text: box.querySelector('.message').textContent, button: box.querySelector('button').textContent,
       focused: document.activeElement === box.querySelector('button') };
@@ -178,10 +178,10 @@ test('a start-up failure shows the message box and no window', async () => {
   try {
     await page.goto(site.server.url + '?clock=virtual&timers=0');
     assert.deepEqual(await messageBox(page), { text: 'Not enough timers available', button: 'OK', focused: true });
-    assert.deepEqual(await lib.windows(page), []);
+    assert.deepEqual(await harness.windows(page), []);
     await page.keyboard.press('Enter');
-    await lib.until('the box gone', () => page.evaluate(() => !document.querySelector('[role="alertdialog"]')));
-    assert.deepEqual(await lib.windows(page), []);
+    await harness.until('the box gone', () => page.evaluate(() => !document.querySelector('[role="alertdialog"]')));
+    assert.deepEqual(await harness.windows(page), []);
     assert.ok(await page.evaluate(() => document.body.innerText.includes('Hra skončila.')));
   } finally {
     await page.close();
@@ -192,18 +192,18 @@ test('a failure in a handler shows the message box, and the game goes on', async
   const { page, errors } = await openVirtual();
   try {
     // The pot's tick at 1 s cannot start its other timer.
-    await c.advance(page, 999);
+    await game.advance(page, 999);
     await page.evaluate(() => psohonbaTest.setTimerCapacity(psohonbaTest.runningTimers() - 1));
-    await c.advance(page, 1000);
+    await game.advance(page, 1000);
     assert.deepEqual(await messageBox(page), { text: 'Not enough timers available', button: 'OK', focused: true });
     // The box is modal: a press on a window behind it does nothing.
-    await lib.clickClient(page, c.WELCOME, ...c.NAVOD).catch(() => {});
+    await harness.clickClient(page, game.WELCOME, ...c.NAVOD).catch(() => {});
     await page.click('[role="alertdialog"] button');
-    await lib.until('the box gone', () => page.evaluate(() => !document.querySelector('[role="alertdialog"]')));
-    assert.equal(await lib.windowNamed(page, c.INSTRUCTIONS), null);
+    await harness.until('the box gone', () => page.evaluate(() => !document.querySelector('[role="alertdialog"]')));
+    assert.equal(await harness.windowNamed(page, game.INSTRUCTIONS), null);
     await page.evaluate(() => psohonbaTest.setTimerCapacity(64));
-    await lib.clickClient(page, c.WELCOME, ...c.NAVOD);
-    await c.windowShown(page, c.INSTRUCTIONS);
+    await harness.clickClient(page, game.WELCOME, ...c.NAVOD);
+    await game.windowShown(page, game.INSTRUCTIONS);
     assert.deepEqual(errors, []);
   } finally {
     await page.close();
@@ -232,18 +232,18 @@ for (const ratio of [2, 1.5]) {
     async () => {
       const { page, errors } = await openVirtual(ratio);
       try {
-        const w = await lib.windowNamed(page, c.WELCOME);
+        const w = await harness.windowNamed(page, game.WELCOME);
         const unit = await page.evaluate(() => Desktop.scale.unit);
         for (const e of EDGES) {
           // A real press, at fractional client coordinates as a pointer
           // gives them.
           const [x, y] = [e.x[0] * unit + e.x[1], e.y[0] * unit + e.y[1]];
           await page.mouse.click(w.client.left + x, w.client.top + y);
-          const board = await lib.windowNamed(page, c.BOARD);
+          const board = await harness.windowNamed(page, game.BOARD);
           assert.equal(!!board, e.hit, `${e.name} (client ${x}, ${y}, unit ${unit}): board shown`);
           if (board) {
-            await lib.clickClient(page, c.BOARD, ...c.BOARD_KONEC);
-            await c.windowShown(page, c.BOARD, false);
+            await harness.clickClient(page, game.BOARD, ...c.BOARD_KONEC);
+            await game.windowShown(page, game.BOARD, false);
           }
         }
         assert.deepEqual(errors, []);

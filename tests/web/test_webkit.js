@@ -9,18 +9,18 @@
 'use strict';
 
 const { test } = require('node:test');
-const lib = require('./lib.js');
-const c = require('./common.js');
+const harness = require('./harness.js');
+const game = require('./game.js');
 const e = require('./engines.js');
 const { launchWebKit } = require('./webdriver.js');
 
-const site = c.siteAndBrowsers((scale) => ({ scale }), { launch: launchWebKit, inject: e.RECORDER });
+const site = game.siteAndBrowsers((scale) => ({ scale }), { launch: launchWebKit, inject: e.RECORDER });
 async function open(scale = 1) {
   const { page } = await site.launched(scale);
   return {
     page,
     key: (name, shift = false) => page.keyboard.press(name, { shift }),
-    screen: async () => lib.parsePng(await page.screenshot()),
+    screen: async () => harness.parsePng(await page.screenshot()),
     reload: () => page.reload(),
   };
 }

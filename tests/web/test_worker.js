@@ -10,7 +10,7 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const c = require('./common.js');
+const game = require('./game.js');
 
 const ROOT = path.join(__dirname, '../..');
 
@@ -19,7 +19,7 @@ const ROOT = path.join(__dirname, '../..');
 function cacheName(change = () => {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'psohonba-site-'));
   try {
-    for (const f of fs.readdirSync(c.SITE)) fs.copyFileSync(path.join(c.SITE, f), path.join(dir, f));
+    for (const f of fs.readdirSync(game.SITE)) fs.copyFileSync(path.join(game.SITE, f), path.join(dir, f));
     change(dir);
     execFileSync('python3', [path.join(ROOT, 'hosts/web/worker.py'), path.join(ROOT, 'hosts/web/sw.js'), dir]);
     const name = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').match(/const CACHE = '(psohonba-[0-9a-f]+)'/);
@@ -31,7 +31,7 @@ function cacheName(change = () => {}) {
 }
 
 test('the cache name is the same for the same site, and another when any one file of the site changes', () => {
-  const files = fs.readdirSync(c.SITE).filter((f) => f !== 'sw.js');
+  const files = fs.readdirSync(game.SITE).filter((f) => f !== 'sw.js');
   assert.ok(files.includes('psohonba.wasm') && files.includes('index.html') && files.includes('psohonba.js'),
     `the site's files: ${files}`);
   const name = cacheName();

@@ -1,7 +1,7 @@
 // The tests' own WebDriver client for WebKitGTK: WebKitWebDriver started on a
 // free port under an Xvfb and openbox of the test's own, driving MiniBrowser
 // in automation mode, and a page object with the few calls the helpers of
-// lib.js use on a puppeteer page (evaluate, mouse, keyboard, screenshot), so
+// harness.js use on a puppeteer page (evaluate, mouse, keyboard, screenshot), so
 // that the same helpers read windows and pixels in every engine. Every
 // process started here is killed by process id (its process group) on every
 // way out.
@@ -12,7 +12,7 @@ const fs = require('node:fs');
 const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
-const { until, track } = require('./lib');
+const { until, track } = require('./harness.js');
 
 const DRIVER = process.env.PSOHONBA_WEBKITDRIVER || '/usr/bin/WebKitWebDriver';
 function miniBrowser() {
@@ -33,7 +33,7 @@ function miniBrowser() {
   throw new Error('MiniBrowser not found: install the webkit2gtk packages (scripts/deps.sh --test)');
 }
 
-// A program of its own process group, killed with it by lib.js on every way
+// A program of its own process group, killed with it by harness.js on every way
 // out, or now by its kill().
 function startProcess(cmd, args, env) {
   const child = spawn(cmd, args, { env, detached: true, stdio: 'ignore' });

@@ -7,7 +7,7 @@ const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const lib = require('./lib.js');
+const harness = require('./harness.js');
 
 const BUILD = path.resolve(process.env.PSOHONBA_WEB_BUILD || path.join(__dirname, '../../build-web'));
 const SITE = path.join(BUILD, 'site');
@@ -36,7 +36,7 @@ const DO_TOHO_BOX = { left: 200, top: 136, right: 329, bottom: 161 };
 // `clicks` as [t, form, x, y].
 function reference(form, ms, clicks = []) {
   const args = [form, String(ms), ...clicks.map((c) => c.join(':'))];
-  return lib.parsePpm(execFileSync(RENDER, args, { maxBuffer: 64 << 20 }));
+  return harness.parsePpm(execFileSync(RENDER, args, { maxBuffer: 64 << 20 }));
 }
 
 // Checks that a canvas shows exactly the reference pixels, each enlarged to
@@ -71,9 +71,9 @@ function samePixels(a, b, scale = 1) {
 // Opens the page (served or from disk) and waits for the welcome window.
 async function openGame(browser, url) {
   const page = await browser.newPage();
-  const errors = lib.watchErrors(page);
+  const errors = harness.watchErrors(page);
   await page.goto(url);
-  await lib.until('the welcome window', () => lib.windowNamed(page, WELCOME));
+  await harness.until('the welcome window', () => harness.windowNamed(page, WELCOME));
   return { page, errors };
 }
 
@@ -84,8 +84,8 @@ async function advance(page, ms) {
 
 // Polls until `caption` is shown (or, with shown false, hidden).
 function windowShown(page, caption, shown = true) {
-  return lib.until(`${caption} ${shown ? 'shown' : 'hidden'}`, async () => {
-    const w = await lib.windowNamed(page, caption);
+  return harness.until(`${caption} ${shown ? 'shown' : 'hidden'}`, async () => {
+    const w = await harness.windowNamed(page, caption);
     return shown ? w : !w;
   });
 }
@@ -95,8 +95,8 @@ function windowShown(page, caption, shown = true) {
 function siteAndBrowser() {
   const site = { server: null, chrome: null };
   before(async () => {
-    site.server = await lib.serve(SITE);
-    site.chrome = await lib.launch();
+    site.server = await harness.serve(SITE);
+    site.chrome = await harness.launch();
   });
   after(async () => {
     await site.chrome?.close();
@@ -108,12 +108,12 @@ function siteAndBrowser() {
 // Waits until the instructions window stands at `bounds` (outer, CSS pixels
 // at unit 1) with its canvas sized to match.
 function instructionsAt(page, bounds, what) {
-  return lib.until(what, async () => {
-    const w = await lib.windowNamed(page, INSTRUCTIONS);
+  return harness.until(what, async () => {
+    const w = await harness.windowNamed(page, INSTRUCTIONS);
     return w && w.backing.width === bounds[2] - 8 && w.backing.height === bounds[3] - 27 &&
       String([w.left, w.top, w.width, w.height]) === String(bounds) && w;
   }, 20000).catch(async (e) => {
-    const w = await lib.windowNamed(page, INSTRUCTIONS);
+    const w = await harness.windowNamed(page, INSTRUCTIONS);
     assert.fail(`${what}: ${w && [w.left, w.top, w.width, w.height]} (${e.message})`);
   });
 }
@@ -123,7 +123,7 @@ function instructionsAt(page, bounds, what) {
 // file ask for, launched by `launch` (Chromium unless told) with
 // optionsFor(key) the first time; all ended after the file's last test.
 // site.launched(key) is what `launch` gave, site.browser(key) its browser.
-function siteAndBrowsers(optionsFor, { launch = lib.launch, inject = '' } = {}) {
+function siteAndBrowsers(optionsFor, { launch = harness.launch, inject = '' } = {}) {
   const site = { server: null, browsers: new Map() };
   site.launched = async (key) => {
     if (!site.browsers.has(key)) site.browsers.set(key, await launch(optionsFor(key)));
@@ -131,7 +131,7 @@ function siteAndBrowsers(optionsFor, { launch = lib.launch, inject = '' } = {}) 
   };
   site.browser = async (key) => (await site.launched(key)).browser;
   before(async () => {
-    site.server = await lib.serve(SITE, { inject });
+    site.server = await harness.serve(SITE, { inject });
   });
   after(async () => {
     for (const b of site.browsers.values()) await b.close();

@@ -30,7 +30,7 @@ namespace host::x11 {
 
 class WindowImage;
 
-class SdlHost : public ui::Host {
+class X11Host : public ui::Host {
  public:
   // Frame and title bar assumed until a window has been put on the screen:
   // those of the default window manager theme (Openbox), in device pixels.
@@ -38,10 +38,10 @@ class SdlHost : public ui::Host {
 
   // Opens the display and chooses the scale; throws std::runtime_error when
   // there is no display.
-  SdlHost();
-  ~SdlHost() override;
-  SdlHost(const SdlHost&) = delete;
-  SdlHost& operator=(const SdlHost&) = delete;
+  X11Host();
+  ~X11Host() override;
+  X11Host(const X11Host&) = delete;
+  X11Host& operator=(const X11Host&) = delete;
 
   // The monotonic clock in microseconds: the time the loop passes in.
   static std::int64_t clockNow();

@@ -1,4 +1,4 @@
-#include "hosts/x11/sdl_host.h"
+#include "hosts/x11/x11_host.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -58,7 +58,7 @@ ui::Key keyOf(SDL_Keycode k) {
 
 // --- Set-up -----------------------------------------------------------------
 
-SdlHost::SdlHost() : name_(programName()) {
+X11Host::X11Host() : name_(programName()) {
   // The taskbar names and groups the windows by their class.
   setenv("SDL_VIDEO_X11_WMCLASS", name_.c_str(), 1);
   // Plain TrueColor windows: SDL would prefer DirectColor ones, whose
@@ -91,21 +91,21 @@ SdlHost::SdlHost() : name_(programName()) {
   // The few X events the host needs beyond SDL's own come through as
   // window-system events; the filter keeps only those.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  SDL_SetEventFilter(&SdlHost::keepX11Event, this);
+  SDL_SetEventFilter(&X11Host::keepX11Event, this);
   const char* debug = std::getenv("PSOHONBA_DEBUG");
   x11::installErrorHandler(debug && *debug);
   // The pointer shapes are made on first use (loading them reads the cursor
   // theme from disk, which would delay the first window).
 }
 
-SdlHost::~SdlHost() {
+X11Host::~X11Host() {
   while (!windows_.empty()) forget(windows_.front());
   for (SDL_Cursor* c : cursors_) SDL_FreeCursor(c);
   close(timerFd_);
   SDL_Quit();
 }
 
-std::int64_t SdlHost::clockNow() {
+std::int64_t X11Host::clockNow() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return std::int64_t{ts.tv_sec} * 1'000'000 + ts.tv_nsec / 1000;
@@ -113,31 +113,31 @@ std::int64_t SdlHost::clockNow() {
 
 // --- Windows ----------------------------------------------------------------
 
-SdlHost::Win* SdlHost::find(const ui::Form& form) {
+X11Host::Win* X11Host::find(const ui::Form& form) {
   for (Win& w : windows_)
     if (w.form == &form) return &w;
   return nullptr;
 }
 
-SdlHost::Win* SdlHost::findSdl(std::uint32_t id) {
+X11Host::Win* X11Host::findSdl(std::uint32_t id) {
   for (Win& w : windows_)
     if (w.id == id) return &w;
   return nullptr;
 }
 
-SdlHost::Win* SdlHost::findX(unsigned long xid) {
+X11Host::Win* X11Host::findX(unsigned long xid) {
   for (Win& w : windows_)
     if (w.xid == xid) return &w;
   return nullptr;
 }
 
-ui::FrameExtents SdlHost::frameInLayer(const ui::FrameExtents& d) const { return host::frameInLayer(d, scale_); }
+ui::FrameExtents X11Host::frameInLayer(const ui::FrameExtents& d) const { return host::frameInLayer(d, scale_); }
 
-ui::FrameExtents SdlHost::defaultFrame(const ui::Form&) const {
+ui::FrameExtents X11Host::defaultFrame(const ui::Form&) const {
   return frameInLayer(knownFrame_.value_or(kDefaultFrame));
 }
 
-SdlHost::Win& SdlHost::create(ui::Form& form) {
+X11Host::Win& X11Host::create(ui::Form& form) {
   const int s = scale_;
   const Uint32 flags = SDL_WINDOW_HIDDEN | (form.Sizeable ? SDL_WINDOW_RESIZABLE : 0);
   const ui::Rect normal = form.normalBounds();
@@ -183,7 +183,7 @@ SdlHost::Win& SdlHost::create(ui::Form& form) {
   return w;
 }
 
-void SdlHost::forget(Win& w, bool destroyedOutside) {
+void X11Host::forget(Win& w, bool destroyedOutside) {
   // Out of the list first: the destruction's own notice is then not taken
   // for one from outside.
   SDL_Window* sdl = w.sdl;
@@ -208,7 +208,7 @@ void SdlHost::forget(Win& w, bool destroyedOutside) {
   SDL_DestroyWindow(sdl);
 }
 
-void SdlHost::showWindow(ui::Form& form) {
+void X11Host::showWindow(ui::Form& form) {
   Win* w = find(form);
   if (!w) {
     // The frame of the windows already shown is the best guess for this one.
@@ -218,7 +218,7 @@ void SdlHost::showWindow(ui::Form& form) {
   map(*w);
 }
 
-void SdlHost::map(Win& w) {
+void X11Host::map(Win& w) {
   ui::Form& form = *w.form;
   ui::Application& app = form.app();
   const Win* main = app.MainForm ? find(*app.MainForm) : nullptr;
@@ -250,7 +250,7 @@ void SdlHost::map(Win& w) {
   w.remapAt = form.State != ui::WindowState::Minimized ? clockNow() + kRemapInterval : 0;
 }
 
-void SdlHost::mapped(ui::Application& app, Win& w) {
+void X11Host::mapped(ui::Application& app, Win& w) {
   w.mapped = true;
   w.remapAt = 0;
   // The frame is read again each time: the window manager may have changed
@@ -266,7 +266,7 @@ void SdlHost::mapped(ui::Application& app, Win& w) {
   w.exposed = true;
 }
 
-void SdlHost::retryMaps(std::int64_t now) {
+void X11Host::retryMaps(std::int64_t now) {
   for (Win& w : windows_) {
     if (!w.shown || w.mapped || !w.remapAt || now < w.remapAt) continue;
     XMapRaised(display_, w.xid);
@@ -275,7 +275,7 @@ void SdlHost::retryMaps(std::int64_t now) {
   }
 }
 
-void SdlHost::placeOuterCorner(Win& w) {
+void X11Host::placeOuterCorner(Win& w) {
   int x = 0, y = 0;
   x11::clientPosition(display_, w.xid, x, y);
   // Moving a framed window places its outer corner (north-west gravity).
@@ -283,7 +283,7 @@ void SdlHost::placeOuterCorner(Win& w) {
   if (x - w.frame->left != left || y - w.frame->top != top) XMoveWindow(display_, w.xid, left, top);
 }
 
-void SdlHost::hideWindow(ui::Form& form) {
+void X11Host::hideWindow(ui::Form& form) {
   Win* w = find(form);
   if (!w) return;
   w->shown = w->mapped = w->raise = w->exposed = false;
@@ -296,14 +296,14 @@ void SdlHost::hideWindow(ui::Form& form) {
   w->image.reset();
 }
 
-void SdlHost::captionChanged(ui::Form& form) {
+void X11Host::captionChanged(ui::Form& form) {
   Win* w = find(form);
   if (!w) return;
   SDL_SetWindowTitle(w->sdl, form.Caption.get().c_str());
   x11::setLegacyTitle(display_, w->xid, form.Caption.get());
 }
 
-void SdlHost::boundsChanged(ui::Form& form) {
+void X11Host::boundsChanged(ui::Form& form) {
   Win* w = find(form);
   if (!w) return;
   const int cw = form.ClientWidth * scale_, ch = form.ClientHeight * scale_;
@@ -315,7 +315,7 @@ void SdlHost::boundsChanged(ui::Form& form) {
 
 // --- Painting ---------------------------------------------------------------
 
-void SdlHost::present(ui::Form& form, const std::vector<ui::Rect>& rects) {
+void X11Host::present(ui::Form& form, const std::vector<ui::Rect>& rects) {
   Win* w = find(form);
   // Until it is mapped a window shows nothing; its mapping brings a full
   // repaint.
@@ -324,7 +324,7 @@ void SdlHost::present(ui::Form& form, const std::vector<ui::Rect>& rects) {
   w->image->put(form.buffer(), form.Color, rects, scale_, w->deviceW, w->deviceH);
 }
 
-void SdlHost::presentExposed() {
+void X11Host::presentExposed() {
   // The buffer holds the whole client area as painted: it is only copied,
   // with the window colour beyond it when the window is larger.
   for (Win& w : windows_) {
@@ -334,7 +334,7 @@ void SdlHost::presentExposed() {
   }
 }
 
-void SdlHost::setPointer(ui::Pointer shape) {
+void X11Host::setPointer(ui::Pointer shape) {
   std::size_t i = 0;
   SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
   switch (shape) {
@@ -354,14 +354,14 @@ void SdlHost::setPointer(ui::Pointer shape) {
   SDL_SetCursor(cursors_[i]);
 }
 
-void SdlHost::reportError(const std::string& message) {
+void X11Host::reportError(const std::string& message) {
   printMessage(message);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, name_.c_str(), message.c_str(), SDL_GetKeyboardFocus());
 }
 
 // --- The event loop ---------------------------------------------------------
 
-void SdlHost::runLoop(ui::Application& app) {
+void X11Host::runLoop(ui::Application& app) {
   SDL_Event e;
   while (!app.terminated()) {
     while (!app.terminated() && SDL_PollEvent(&e)) {
@@ -377,7 +377,7 @@ void SdlHost::runLoop(ui::Application& app) {
   }
 }
 
-void SdlHost::wait(std::optional<std::int64_t> due) {
+void X11Host::wait(std::optional<std::int64_t> due) {
   // Painting talks to the X server, which may have sent events meanwhile:
   // take them from the connection, or they would not wake the poll below.
   SDL_PumpEvents();
@@ -401,9 +401,9 @@ void SdlHost::wait(std::optional<std::int64_t> due) {
   }
 }
 
-int SdlHost::keepX11Event(void* self, SDL_Event* e) {
+int X11Host::keepX11Event(void* self, SDL_Event* e) {
   if (e->type != SDL_SYSWMEVENT) return 1;
-  auto* host = static_cast<SdlHost*>(self);
+  auto* host = static_cast<X11Host*>(self);
   const XEvent& x = e->syswm.msg->msg.x11.event;
   switch (x.type) {
     case MapNotify:
@@ -417,7 +417,7 @@ int SdlHost::keepX11Event(void* self, SDL_Event* e) {
   }
 }
 
-void SdlHost::x11Event(ui::Application& app, const XEvent& x) {
+void X11Host::x11Event(ui::Application& app, const XEvent& x) {
   switch (x.type) {
     case MapNotify:
       if (Win* w = findX(x.xmap.window)) {
@@ -459,7 +459,7 @@ void SdlHost::x11Event(ui::Application& app, const XEvent& x) {
   }
 }
 
-void SdlHost::dispatch(ui::Application& app, const SDL_Event& e) {
+void X11Host::dispatch(ui::Application& app, const SDL_Event& e) {
   switch (e.type) {
     case SDL_SYSWMEVENT:
       x11Event(app, e.syswm.msg->msg.x11.event);
@@ -493,7 +493,7 @@ void SdlHost::dispatch(ui::Application& app, const SDL_Event& e) {
   }
 }
 
-void SdlHost::windowEvent(ui::Application& app, const SDL_WindowEvent& e) {
+void X11Host::windowEvent(ui::Application& app, const SDL_WindowEvent& e) {
   Win* w = findSdl(e.windowID);
   if (!w) return;
   ui::Form& form = *w->form;

@@ -2,7 +2,7 @@
 // of one picture, the stroke primitives the artists use (lines with a square
 // pen, rectangles, ellipses, polygons, flood fill, specks), a deterministic
 // random source; its pixels go to a BMP file through the tools' one BMP
-// writer (tools/build/bmp.h).
+// writer (tools/generators/bmp.h).
 #pragma once
 
 #include <cstdint>
