@@ -326,5 +326,5 @@ echo
 echo "== Summary (machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name: *//p'); load $(cut -d' ' -f1-3 /proc/loadavg))"
 printf '%-44s %-30s %-18s %s\n' "what" "measured" "budget" ""
 printf '%s\n' "${SUMMARY[@]}"
-# The README's table of the last figures (scripts/figures.py).
-printf '%s\n' "${FIGURES[@]}" | python3 scripts/figures.py README.md desktop
+# The table of the last figures in docs/performance.md (scripts/figures.py).
+printf '%s\n' "${FIGURES[@]}" | python3 scripts/figures.py docs/performance.md desktop

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes a benchmark run's figures into the README's table of the last
-figures, the rows between the lines <!-- figures: begin --> and
-<!-- figures: end --> of its Performance section: the rows of that edition
-are replaced by the run's, in the run's order; the other editions' rows stay.
-    figures.py README.md EDITION [--table] < ROWS
+"""Writes a benchmark run's figures into the table of the last figures, the
+rows between the lines <!-- figures: begin --> and <!-- figures: end --> of
+docs/performance.md: the rows of that edition are replaced by the run's, in
+the run's order; the other editions' rows stay.
+    figures.py FILE EDITION [--table] < ROWS
 ROWS is one line a figure, WHAT, MEASURED and BUDGET separated by tabs;
 with --table, the tables a bench printed, whose columns stand apart by two
 spaces or more, each from its header line (what, measured, budget) to the
@@ -24,8 +24,8 @@ def cell(text):
 
 def main():
     if len(sys.argv) not in (3, 4) or sys.argv[3:] not in ([], ["--table"]):
-        sys.exit("usage: figures.py README.md EDITION [--table] < ROWS")
-    readme, edition = sys.argv[1], sys.argv[2]
+        sys.exit("usage: figures.py FILE EDITION [--table] < ROWS")
+    path, edition = sys.argv[1], sys.argv[2]
     lines = sys.stdin.read().splitlines()
     if sys.argv[3:] == ["--table"]:
         rows, inside = [], False
@@ -51,9 +51,9 @@ def main():
         new.append("| %s | %s | %s | %s | %s |" % (edition, *(cell(p) for p in parts), day))
     if not new:
         sys.exit("figures.py: no figures given")
-    text = open(readme, encoding="utf-8").read()
+    text = open(path, encoding="utf-8").read()
     if text.count(BEGIN) != 1 or text.count(END) != 1 or text.index(BEGIN) > text.index(END):
-        sys.exit("figures.py: %s has no one table between %s and %s" % (readme, BEGIN, END))
+        sys.exit("figures.py: %s has no one table between %s and %s" % (path, BEGIN, END))
     head, rest = text.split(BEGIN)
     table, tail = rest.split(END)
     rows = [r for r in table.strip().splitlines() if r.startswith("|") and r not in HEADER]
@@ -68,8 +68,8 @@ def main():
     if not placed:
         kept += new
     table = "\n".join(HEADER + kept)
-    open(readme, "w", encoding="utf-8").write(head + BEGIN + "\n" + table + "\n" + END + tail)
-    print("figures.py: %d figures of the %s edition written into %s" % (len(new), edition, readme))
+    open(path, "w", encoding="utf-8").write(head + BEGIN + "\n" + table + "\n" + END + tail)
+    print("figures.py: %d figures of the %s edition written into %s" % (len(new), edition, path))
 
 
 if __name__ == "__main__":

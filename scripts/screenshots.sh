@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots from the real game: starts it on a private X
-# server (Xvfb) with a window manager (openbox), plays as a person would, and
-# writes these PNG files, each cropped to one window with its frame:
+# Makes the screenshots of the README and docs/ from the real game: starts
+# it on a private X server (Xvfb) with a window manager (openbox), plays as a
+# person would, and writes these PNG files, each cropped to one window with
+# its frame:
 #   screenshot-welcome.png       the welcome window, the pot's lid lifted
 #   screenshot-instructions.png  the instructions window
 #   screenshot-hunt.png          the board during a hunt: runners on the lanes,

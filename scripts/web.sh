@@ -71,9 +71,9 @@ case "${1:-build}" in
     cp bench/web/baseline.html "$out/bench/"
     status=0
     node bench/web/bench.js "$out" | tee "$out/bench/figures.txt" || status=$?
-    # The README's table of the last figures (scripts/figures.py), also
+    # The table of the last figures in docs/performance.md (scripts/figures.py), also
     # after a run that missed a budget.
-    python3 scripts/figures.py README.md web --table <"$out/bench/figures.txt" || status=1
+    python3 scripts/figures.py docs/performance.md web --table <"$out/bench/figures.txt" || status=1
     exit "$status"
     ;;
   *)

@@ -1,5 +1,5 @@
-// Makes the README's phone screenshot from the built site: the page on an
-// emulated phone (390 x 844 CSS pixels at pixel ratio 3, touch), the game
+// Makes the phone screenshot of docs/web.md from the built site: the page on
+// an emulated phone (390 x 844 CSS pixels at pixel ratio 3, touch), the game
 // played by taps on the virtual clock (DO TOHO!, a runner caught in lane 3),
 // the whole screen at its device pixels. It checks what the picture shows
 // before writing it: the board and the welcome window wholly on the screen,
