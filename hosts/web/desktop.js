@@ -162,18 +162,11 @@ var Desktop = (function () {
     return true;
   }
 
-  // The program hid the active window and chose the next (the layer's
-  // rule: the shown window active last): the page shows its choice.
+  // The program hid or minimised the active window and chose the next (the
+  // layer's rule: the shown window active last): the page shows its choice.
   // EM_JS(void, page_activated, (int id))
   function activated(id) {
     markActive(wins.get(id) || null);
-  }
-
-  function topmost() {
-    let best = null;
-    for (const w of wins.values())
-      if (w.shown && w.state !== MINIMIZED && (!best || +w.el.style.zIndex > +best.el.style.zIndex)) best = w;
-    return best;
   }
 
   // --- Windows -------------------------------------------------------------
@@ -308,7 +301,8 @@ var Desktop = (function () {
     fit(win);
     // A maximised window takes the backdrop's size.
     if (state === MAXIMIZED) reportClientSize(win);
-    setActive(state === MINIMIZED ? topmost() : win);
+    // A window shown minimised leaves the active one as it is.
+    if (state !== MINIMIZED) setActive(win);
   }
 
   // EM_JS(void, page_hide, (int id))
@@ -351,8 +345,9 @@ var Desktop = (function () {
   function minimize(win) {
     win.state = MINIMIZED;
     layout(win);
+    // The program says which window becomes active (activated).
+    if (active === win) markActive(null);
     call('state', win.id, MINIMIZED);
-    if (active === win || !active) setActive(topmost());
   }
 
   function maximize(win) {

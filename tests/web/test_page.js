@@ -206,14 +206,21 @@ test('dragging the border resizes the client area: the form colour beyond the el
   }
 });
 
+// Shows the board (DO TOHO!), then brings the welcome window back in front of
+// it by a press on its client area clear of the board, and waits until it is
+// the active window.
+async function boardThenWelcome(page) {
+  await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
+  await game.windowShown(page, game.BOARD);
+  await harness.clickClient(page, game.WELCOME, 340, 20);
+  await harness.until('the welcome window active', async () => (await harness.windowNamed(page, game.WELCOME)).active);
+}
+
 test('Konec ends the game: every window disappears, the page says so, and Hrát znovu starts it anew', async () => {
   const { page, errors } = await game.openGame(site.chrome.browser, site.server.url);
   try {
-    await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
-    await game.windowShown(page, game.BOARD);
     // The board covers Konec: the welcome window comes to the front first.
-    await harness.clickClient(page, game.WELCOME, 340, 20);
-    await harness.until('the welcome window active', async () => (await harness.windowNamed(page, game.WELCOME)).active);
+    await boardThenWelcome(page);
     await harness.clickClient(page, game.WELCOME, ...game.KONEC);
     await harness.until('the end', () => page.evaluate(() => document.body.innerText.includes('Hra skončila.')));
     assert.deepEqual(await harness.windows(page), []);
@@ -263,6 +270,32 @@ test('the instructions window\'s minimise and maximise boxes: to the row of mini
       await page.close();
     }
   });
+
+test('minimising the active window activates the one the program chooses (active before it), not the highest ' +
+  'in the page\'s stacking', async () => {
+  const { page, errors } = await game.openGame(site.chrome.browser, site.server.url);
+  try {
+    // Active in the order board, welcome, instructions.
+    await boardThenWelcome(page);
+    await harness.clickClient(page, game.WELCOME, ...game.NAVOD);
+    await game.windowShown(page, game.INSTRUCTIONS);
+    // The page's stacking put apart from that order: the welcome window
+    // lowest, under the board.
+    await page.evaluate((caption) => {
+      document.querySelector(`#desktop .form[aria-label="${caption}"]`).style.zIndex = '0';
+    }, game.WELCOME);
+    await (await page.$('[aria-label="Form6"] .box.minimize')).click();
+    await game.windowShown(page, game.INSTRUCTIONS, false);
+    const active = await harness.until('a window active after the minimise', async () => {
+      const now = (await harness.windows(page)).filter((w) => w.active).map((w) => w.caption);
+      return now.length && now;
+    });
+    assert.deepEqual(active, [game.WELCOME]);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
 
 test('a double click on a title bar maximises a window that can be maximised and restores it; on the welcome window ' +
   'it does nothing', async () => {
