@@ -298,7 +298,7 @@ test('minimising the active window activates the one the program chooses (active
 });
 
 test('a double click on a title bar maximises a window that can be maximised and restores it; on the welcome window ' +
-  'it does nothing', async () => {
+  'and the board it does nothing', async () => {
   const { page, errors } = await game.openGame(site.chrome.browser, site.server.url);
   try {
     const viewport = page.viewport();
@@ -306,6 +306,15 @@ test('a double click on a title bar maximises a window that can be maximised and
       const w = await harness.windowNamed(page, caption);
       return w && String([w.left, w.top, w.width, w.height]);
     };
+    // Every double click that reaches a window of the page: the window's
+    // caption.
+    await page.evaluate(() => {
+      window.psohonbaDoubleClicks = [];
+      document.addEventListener('dblclick', (e) => {
+        const form = e.target.closest && e.target.closest('.form');
+        window.psohonbaDoubleClicks.push(form ? form.getAttribute('aria-label') : null);
+      }, true);
+    });
     // On the caption, away from the title-bar boxes.
     const dblclickBar = async (caption) => {
       const w = await harness.windowNamed(page, caption);
@@ -318,10 +327,34 @@ test('a double click on a title bar maximises a window that can be maximised and
       await dblclickBar(game.INSTRUCTIONS);
       await game.instructionsAt(page, bounds, `the instructions window ${what} by a double click`);
     }
-    // The welcome window has no maximise box: its bounds stay.
-    const before = await outer(game.WELCOME);
-    await dblclickBar(game.WELCOME);
-    assert.equal(await outer(game.WELCOME), before);
+    // The welcome window and the board have no maximise box: a double click
+    // on the caption of each, in front (the board as it is shown, the
+    // welcome window brought forward by a press on its client area, clear
+    // of the instructions window and the board), leaves its bounds as they
+    // are. The point is that window's own title bar, not one in front of it.
+    await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
+    await game.windowShown(page, game.BOARD);
+    for (const caption of [game.BOARD, game.WELCOME]) {
+      if (caption === game.WELCOME) {
+        await harness.clickClient(page, game.WELCOME, 340, 20);
+        await harness.until('the welcome window active', async () => (await harness.windowNamed(page, caption)).active);
+      }
+      const w = await harness.windowNamed(page, caption);
+      const [x, y] = [w.left + 60, w.top + 12];
+      const hit = await page.evaluate((x, y) => {
+        const e = document.elementFromPoint(x, y);
+        const form = e && e.closest('.form');
+        return form && { caption: form.getAttribute('aria-label'), bar: !!e.closest('.titlebar'), box: !!e.closest('.box') };
+      }, x, y);
+      assert.deepEqual(hit, { caption, bar: true, box: false }, `(${x}, ${y}) on the title bar of ${caption}`);
+      const before = await outer(caption);
+      const seen = await page.evaluate(() => window.psohonbaDoubleClicks.length);
+      await page.mouse.click(x, y, { count: 2 });
+      await harness.until(`the double click on ${caption}`,
+        () => page.evaluate((n) => window.psohonbaDoubleClicks.length > n, seen));
+      assert.deepEqual(await page.evaluate((n) => window.psohonbaDoubleClicks.slice(n), seen), [caption]);
+      assert.equal(await outer(caption), before, `the bounds of ${caption} after the double click`);
+    }
     assert.deepEqual(errors, []);
   } finally {
     await page.close();
