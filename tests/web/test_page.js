@@ -228,6 +228,9 @@ test('Konec ends the game: every window disappears, the page says so, and Hrát 
     assert.ok(await page.evaluate((b) => document.activeElement === b, again));
     await again.click();
     await game.windowShown(page, game.WELCOME);
+    // The new windows start with the arrow, which the end of the game set.
+    assert.equal(await page.evaluate((caption) =>
+      document.querySelector(`#desktop .form[aria-label="${caption}"] canvas`).style.cursor, game.WELCOME), 'default');
     assert.deepEqual((await harness.windows(page)).map((w) => w.caption), [game.WELCOME]);
     assert.ok(!(await page.evaluate(() => document.body.innerText.includes('Hra skončila.'))));
     // The new program plays: its board shows a new hunt.
