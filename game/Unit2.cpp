@@ -25,7 +25,7 @@ ui::Timer* timer(ui::Form* form, int interval, bool enabled, void (TForm2::*hand
   return t;
 }
 
-std::string chances() { return "Šance: " + std::to_string(10 - LostChances); }
+std::string chances() { return "Šance: " + std::to_string(kChancesShown - LostChances); }
 }  // namespace
 
 TForm2::TForm2(ui::Application& app) : ui::Form(app) {
@@ -113,15 +113,15 @@ void TForm2::Timer1Timer(ui::Object*) {
   ui::Image* const tally[] = {Image5, Image6, Image7, Image8, Image9, Image10, Image11};
   if (Catches >= 1 && Catches <= 7)
     for (int n = 0; n < Catches; ++n) tally[n]->Visible = true;
-  if (Catches >= 8) {
-    Label1->Caption =
-        "Výborně! Jste vhodným dodavatelem školní jídelny!" + std::to_string(10 - LostChances + Catches) + " b.!";
+  if (Catches >= kCatchesToWin) {
+    Label1->Caption = "Výborně! Jste vhodným dodavatelem školní jídelny!" +
+                      std::to_string(kChancesShown - LostChances + Catches) + " b.!";
     Timer1->Enabled = false;
     Timer5->Enabled = false;
     Timer9->Enabled = false;
     Image21->Visible = true;
   }
-  if (LostChances >= 11) {
+  if (LostChances >= kLostChancesToLose) {
     Label2->Caption = "Jste ve školní polívce!";
     Label1->Caption = "Neujali jste se. Jako zásobovač tedy ne.";
     Label1->Color = ui::clRed;
@@ -155,11 +155,11 @@ void TForm2::Timer2Timer(ui::Object*) {
     Image3->Visible = false;
     ++LostChances;
   }
-  if (LostChances >= 11) {
+  if (LostChances >= kLostChancesToLose) {
     Timer2->Enabled = false;
     Image3->Visible = false;
   }
-  if (Catches >= 8) Image3->Visible = false;
+  if (Catches >= kCatchesToWin) Image3->Visible = false;
 }
 
 void TForm2::Timer3Timer(ui::Object*) {
@@ -172,11 +172,11 @@ void TForm2::Timer3Timer(ui::Object*) {
     Image15->Visible = false;
     ++LostChances;
   }
-  if (LostChances >= 11) {
+  if (LostChances >= kLostChancesToLose) {
     Timer3->Enabled = false;
     Image15->Visible = false;
   }
-  if (Catches >= 8) Image15->Visible = false;
+  if (Catches >= kCatchesToWin) Image15->Visible = false;
 }
 
 void TForm2::Timer4Timer(ui::Object*) {
@@ -189,11 +189,11 @@ void TForm2::Timer4Timer(ui::Object*) {
     Image16->Visible = false;
     ++LostChances;
   }
-  if (LostChances >= 11) {
+  if (LostChances >= kLostChancesToLose) {
     Timer4->Enabled = false;
     Image16->Visible = false;
   }
-  if (Catches >= 8) Image16->Visible = false;
+  if (Catches >= kCatchesToWin) Image16->Visible = false;
 }
 
 // Escape returns: the runner starts again from its start position, and the

@@ -13,6 +13,13 @@
 extern std::int32_t Catches;
 extern std::int32_t LostChances;
 
+// The hunt's numbers: the catches that win it, the lost chances that lose it,
+// and the chances shown before any is lost (the chance label and the score
+// show this many less the lost ones).
+inline constexpr std::int32_t kCatchesToWin = 8;
+inline constexpr std::int32_t kLostChancesToLose = 11;
+inline constexpr std::int32_t kChancesShown = 10;
+
 class TForm2 : public ui::Form {
  public:
   explicit TForm2(ui::Application& app);

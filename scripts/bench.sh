@@ -30,10 +30,12 @@ BASELINE_TITLE="Základ SDL"
 bash scripts/deps.sh --bench
 cmake --preset native -B "$BUILD" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target psohonba psohonba-bench-paint psohonba-tick-timing \
-  psohonba-baseline-sdl psohonba-click-latency psohonba-window-probe
+  psohonba-baseline-sdl psohonba-click-latency psohonba-xprobe
 GAME=$BUILD/psohonba
 B=$BUILD/bench
-PROBE=$B/psohonba-window-probe
+# The X probe of the end-to-end tests (tests/e2e/xprobe.cpp) times the
+# start-ups, waits for windows and clicks into them.
+PROBE=$BUILD/tests/psohonba-xprobe
 BASELINE=$B/psohonba-baseline-sdl
 
 WORK=$(mktemp -d /tmp/psohonba-bench.XXXXXX)
@@ -207,7 +209,7 @@ echo "-- the baseline: memory after 10 s, CPU over $CPU_SECONDS s"
 "$BASELINE" >/dev/null 2>&1 &
 pid=$!
 PIDS+=("$pid")
-"$PROBE" wait "$BASELINE_TITLE" 10000 >/dev/null
+"$PROBE" window "$BASELINE_TITLE" 10000 >/dev/null
 sleep 10
 alive "$pid" "the baseline"
 echo "baseline VmRSS: $(rss_kb "$pid") kB"
@@ -220,13 +222,16 @@ echo "-- the game, only the welcome window shown: CPU over $CPU_SECONDS s"
 "$GAME" >"$WORK/game.log" 2>&1 &
 pid=$!
 PIDS+=("$pid")
-"$PROBE" wait "$WELCOME" 10000 >/dev/null
+"$PROBE" window "$WELCOME" 10000 >/dev/null
 sleep 2
 read -r pct pct_ns < <(cpu_window "$pid" "$CPU_SECONDS" 0)
 alive "$pid" "the game"
 echo "welcome CPU: $pct % (by /proc/PID/stat), $pct_ns % (by schedstat); VmRSS $(rss_kb "$pid") kB"
 verdict "CPU, welcome window only ($CPU_SECONDS s)" "$pct %" "<= 0.2 %" "$(le "$pct" 0.2 && echo 1 || echo 0)"
 stop "$pid"
+
+# click_in TITLE X Y: a click at client pixel (X, Y) of the window titled TITLE.
+click_in() { "$PROBE" --title "$1" click "$2" "$3" >/dev/null; }
 
 # board_running SCALE: starts the game at SCALE (setting pid), shows the board
 # and starts a new hunt on it with "Znovu".
@@ -235,10 +240,10 @@ board_running() {
   PSOHONBA_SCALE=$s "$GAME" >"$WORK/game.log" 2>&1 &
   pid=$!
   PIDS+=("$pid")
-  "$PROBE" wait "$WELCOME" 10000 >/dev/null
-  "$PROBE" click "$WELCOME" $((264 * s)) $((148 * s)) # "DO TOHO!"
-  "$PROBE" wait "$BOARD" 10000 >/dev/null
-  "$PROBE" click "$BOARD" $((60 * s)) $((316 * s)) # "Znovu"
+  "$PROBE" window "$WELCOME" 10000 >/dev/null
+  click_in "$WELCOME" $((264 * s)) $((148 * s)) # "DO TOHO!"
+  "$PROBE" window "$BOARD" 10000 >/dev/null
+  click_in "$BOARD" $((60 * s)) $((316 * s)) # "Znovu"
 }
 
 echo "-- the game, board shown, \"Znovu\" every 10 s: memory after 10 s, CPU over $CPU_SECONDS s"
@@ -249,7 +254,7 @@ rss=$(rss_kb "$pid")
 echo "board VmRSS after 10 s: $rss kB"
 verdict "resident memory, board shown 10 s" "$(awk -v k="$rss" 'BEGIN{printf "%.1f MB", k / 1024}')" "<= 15 MB" \
   "$(le "$rss" $((15 * 1024)) && echo 1 || echo 0)"
-read -r pct pct_ns < <(cpu_window "$pid" "$CPU_SECONDS" 10 "$PROBE" click "$BOARD" 60 316)
+read -r pct pct_ns < <(cpu_window "$pid" "$CPU_SECONDS" 10 click_in "$BOARD" 60 316)
 alive "$pid" "the game"
 echo "board CPU: $pct % (by /proc/PID/stat), $pct_ns % (by schedstat)"
 verdict "CPU, board shown, lanes running ($CPU_SECONDS s)" "$pct %" "<= 0.5 %" "$(le "$pct" 0.5 && echo 1 || echo 0)"

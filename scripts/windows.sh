@@ -35,7 +35,7 @@ case "${1:-build}" in
   bench)
     build
     cmake --preset native -DPSOHONBA_WINDOWS_TESTS=ON >/dev/null
-    cmake --build --preset native -j"$jobs" --target psohonba-window-probe
+    cmake --build --preset native -j"$jobs" --target psohonba-xprobe
     exec bash bench/windows/bench.sh "$out" "$root/build"
     ;;
   *)

@@ -61,21 +61,37 @@ struct Windows : ::testing::Test {
   }
 };
 
-TEST_F(Windows, AfterAHideTheWindowActiveLastBecomesActive) {
-  // Activated in the order c, a, b: hiding b hands activation to a, which
-  // was active before it, not to c, the last created.
-  app.activate(c);
-  app.activate(a);
-  app.activate(b);
-  b->Visible = false;
-  EXPECT_EQ(app.activeForm(), a);
-  a->Visible = false;
-  EXPECT_EQ(app.activeForm(), c);
-  c->Visible = false;
-  EXPECT_EQ(app.activeForm(), nullptr);
-  // The host heard of each choice, for a window system that leaves it to
-  // the program (the web page).
-  EXPECT_EQ(host.handedTo, (std::vector<ui::Form*>{a, c, nullptr}));
+// The one rule for both ways an active window goes away: the layer hands
+// activation to the shown window active before it, and tells the host.
+TEST_F(Windows, AfterAHideOrAMinimiseTheWindowActiveLastBecomesActive) {
+  const std::pair<const char*, std::function<void(ui::Form&)>> ways[] = {
+      {"hidden", [](ui::Form& f) { f.Visible = false; }},
+      {"minimised", [&](ui::Form& f) { app.windowStateChanged(f, ui::WindowState::Minimized); }},
+  };
+  for (const auto& [how, away] : ways) {
+    SCOPED_TRACE(how);
+    for (ui::Form* f : {a, b, c}) {
+      f->Visible = false;
+      f->State = ui::WindowState::Normal;
+      f->Visible = true;
+    }
+    host.handedTo.clear();
+    // Activated in the order c, a, b: b going away hands activation to a,
+    // which was active before it, not to c, the last created (and last
+    // shown).
+    app.activate(c);
+    app.activate(a);
+    app.activate(b);
+    away(*b);
+    EXPECT_EQ(app.activeForm(), a);
+    away(*a);
+    EXPECT_EQ(app.activeForm(), c);
+    away(*c);
+    EXPECT_EQ(app.activeForm(), nullptr);
+    // The host heard of each choice, for a window system that leaves it to
+    // the program (the web page).
+    EXPECT_EQ(host.handedTo, (std::vector<ui::Form*>{a, c, nullptr}));
+  }
 }
 
 TEST_F(Windows, AMinimisedWindowIsNeverActivated) {

@@ -221,10 +221,13 @@ void Application::windowResized(Form& f, int clientWidth, int clientHeight) {
 }
 
 void Application::windowStateChanged(Form& f, WindowState state) {
-  deliver([&f, state] {
+  deliver([this, &f, state] {
     // A window keeps the state it was hidden in, whatever the window system
     // says about it while it is away.
-    if (f.Visible) f.State = state;
+    if (!f.Visible) return;
+    f.State = state;
+    // A minimised window gives activation up as a hidden one does.
+    if (state == WindowState::Minimized) handOver(f);
   });
 }
 
@@ -235,10 +238,14 @@ void Application::windowFrameKnown(Form& f, const FrameExtents& frame) {
 
 void Application::formHidden(Form& f) {
   if (pointerForm_ == &f) pointerForm_ = nullptr;
+  handOver(f);
+}
+
+void Application::handOver(Form& f) {
   if (active_ != &f) return;
-  // The window system hands activation to the shown window of ours that
-  // was active last, the one in front of the others (as a window manager
-  // and the web page do), never to a minimised one.
+  // Activation goes to the shown window of ours that was active last, the
+  // one in front of the others (as a window manager does), never to a
+  // minimised one; the host hears of the choice (the web page shows it).
   Form* next = nullptr;
   for (auto it = recent_.rbegin(); it != recent_.rend() && !next; ++it)
     if (*it != &f && (*it)->Visible && (*it)->State != WindowState::Minimized) next = *it;

@@ -170,6 +170,9 @@ class Application {
   void flushNow();
   void adopt(std::unique_ptr<Form> form);
   void formHidden(Form& f);
+  // The active window `f` was hidden or minimised: activation passes to the
+  // shown window active before it, and the host is told.
+  void handOver(Form& f);
   // The window activated, by the layer itself (a window shown, or the
   // hand-over when the active one is hidden) or by the window system.
   void setActive(Form* f);

@@ -27,7 +27,8 @@ class HeadlessHost : public Host {
   std::vector<Form*> stacking;
   Pointer pointer = Pointer::Arrow;
   std::vector<std::string> errors;
-  // Each window the layer handed activation to after a hide (nullptr: none).
+  // Each window the layer handed activation to after a hide or a minimise
+  // (nullptr: none).
   std::vector<Form*> handedTo;
   // Every rectangle handed over for presenting, and how many hand-overs.
   std::vector<Rect> presented;

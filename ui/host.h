@@ -68,11 +68,12 @@ class Host {
   // The form painted these parts of its client buffer: put them on screen.
   virtual void present(Form& form, const std::vector<Rect>& rects) = 0;
   virtual void setPointer(Pointer shape) = 0;
-  // The layer handed activation on after the active window was hidden: to
-  // this window, the shown one active last (nullptr: none of the program's
-  // windows). A host whose window system leaves that choice to the program
-  // (the web page) makes it the active window, in front, and reports
-  // nothing back; a window manager that chooses for itself ignores it.
+  // The layer handed activation on after the active window was hidden or
+  // minimised: to this window, the shown one active last (nullptr: none of
+  // the program's windows). A host whose window system leaves that choice
+  // to the program (the web page) makes it the active window, in front, and
+  // reports nothing back; a window manager that chooses for itself (X11's,
+  // Windows') ignores it and reports its own choice as an activation.
   virtual void activated(Form* /*form*/) {}
   // The frame and title bar that a window of this form is expected to get,
   // until the host has reported the real one.

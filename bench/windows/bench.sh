@@ -17,7 +17,7 @@ WIN=$(cd "${1:?usage: bench.sh BUILD-WINDOWS NATIVE-BUILD}" && pwd)
 NATIVE=$(cd "${2:?usage: bench.sh BUILD-WINDOWS NATIVE-BUILD}" && pwd)
 RUNS=${RUNS:-9}
 CPU_SECONDS=${CPU_SECONDS:-30}
-PROBE=$NATIVE/bench/psohonba-window-probe
+PROBE=$NATIVE/tests/psohonba-xprobe
 WELCOME="Vítejte ve frontě"
 export WINEPREFIX=$WIN/bench-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # shellcheck source=tests/e2e/lib.sh
@@ -64,9 +64,9 @@ echo "== CPU with the board shown and a hunt running, over $CPU_SECONDS s"
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
 spawn wine "$WIN/psohonba.exe" >"$WORK/game.log" 2>&1
 GAME_PID=$!
-"$PROBE" wait "$WELCOME" 30000 >/dev/null
-"$PROBE" click "$WELCOME" 264 148
-"$PROBE" wait "Obtížnost 1" 30000 >/dev/null
+"$PROBE" window "$WELCOME" 30000 >/dev/null
+"$PROBE" --title "$WELCOME" click 264 148 >/dev/null
+"$PROBE" window "Obtížnost 1" 30000 >/dev/null
 sleep 2
 hz=$(getconf CLK_TCK)
 g0=$(cpu_ticks "$GAME_PID")

@@ -6,11 +6,9 @@
 // program through its exported entry points (hosts/web/web_host.cpp); the program
 // calls the functions below through its host. The layer works in game
 // pixels, and the page shows each as `unit` CSS pixels (the backdrop's CSS
-// zoom), frames and title bars included, by the hosts' scale rule that the
-// program gives it (chooseScale): with a mouse a game pixel is k whole
-// device pixels, k the integer nearest to devicePixelRatio; on a touch
-// screen the pixels are enlarged so that the board fills the screen. The
-// page keeps every shown window
+// zoom), frames and title bars included, at the scale that the program
+// gives it by the hosts' one rule (host::pageScale, hosts/common/scale.h;
+// askScale below). The page keeps every shown window
 // inside the visible page (fit) and tells the program of such a move as a
 // window manager would.
 //
@@ -67,12 +65,12 @@ var Desktop = (function () {
       window.innerHeight || document.documentElement.clientHeight];
   }
 
-  // The scale is the program's rule (psohonba_scale, in the hosts' shared
-  // code): device pixels per game pixel, a whole number k (each game pixel
-  // a block of whole device pixels) or, on a touch screen whose page the
-  // fitted window would not fill well enough at a whole number, f. Before
-  // the program runs there is no window to show (setup takes the scale).
-  function chooseScale() {
+  // Asks the program for the page's scale (psohonba_scale, by the hosts'
+  // rule host::pageScale) and takes it: device pixels per game pixel, a
+  // whole number k (each game pixel a block of whole device pixels) or any
+  // other number f. Before the program runs there is no window to show
+  // (setup takes the scale).
+  function askScale() {
     const dpr = window.devicePixelRatio || 1;
     const coarse = coarsePointer();
     scaleInfo.coarse = coarse;
@@ -100,7 +98,7 @@ var Desktop = (function () {
   // and nothing to scale: a resize then changes nothing.
   function rescale() {
     if (!FRAME) return;
-    chooseScale();
+    askScale();
     const z = String(unit);
     if (backdrop().style.zoom !== z) backdrop().style.zoom = z;
     if (box) box.style.zoom = z;
@@ -164,18 +162,11 @@ var Desktop = (function () {
     return true;
   }
 
-  // The program hid the active window and chose the next (the layer's
-  // rule: the shown window active last): the page shows its choice.
+  // The program hid or minimised the active window and chose the next (the
+  // layer's rule: the shown window active last): the page shows its choice.
   // EM_JS(void, page_activated, (int id))
   function activated(id) {
     markActive(wins.get(id) || null);
-  }
-
-  function topmost() {
-    let best = null;
-    for (const w of wins.values())
-      if (w.shown && w.state !== MINIMIZED && (!best || +w.el.style.zIndex > +best.el.style.zIndex)) best = w;
-    return best;
   }
 
   // --- Windows -------------------------------------------------------------
@@ -310,7 +301,8 @@ var Desktop = (function () {
     fit(win);
     // A maximised window takes the backdrop's size.
     if (state === MAXIMIZED) reportClientSize(win);
-    setActive(state === MINIMIZED ? topmost() : win);
+    // A window shown minimised leaves the active one as it is.
+    if (state !== MINIMIZED) setActive(win);
   }
 
   // EM_JS(void, page_hide, (int id))
@@ -353,8 +345,9 @@ var Desktop = (function () {
   function minimize(win) {
     win.state = MINIMIZED;
     layout(win);
+    // The program says which window becomes active (activated).
+    if (active === win) markActive(null);
     call('state', win.id, MINIMIZED);
-    if (active === win || !active) setActive(topmost());
   }
 
   function maximize(win) {
@@ -792,7 +785,7 @@ var Desktop = (function () {
   // EM_JS(void, page_ended, ())
   function ended() {
     removeAll();
-    pointer(0);
+    pointer('default');
     const panel = el('div', 'window active ended', backdrop());
     panel.setAttribute('role', 'dialog');
     panel.setAttribute('aria-label', 'Psohonba');

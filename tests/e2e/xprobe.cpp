@@ -1,7 +1,8 @@
-// A small X11 probe for the end-to-end tests: reads screen pixels, finds
-// colours, fingerprints the pointer's cursor, finds windows by title, sends
-// close requests and clicks with XTest, all fast enough to follow a runner
-// that steps every 100 ms. The waiting commands poll in-process every few
+// The X11 probe of the end-to-end tests and the benchmarks: reads screen
+// pixels, finds colours, fingerprints the pointer's cursor, finds windows by
+// title, sends close requests and clicks with XTest, all fast enough to
+// follow a runner that steps every 100 ms; and times a program's start to
+// its window (launch). The waiting commands poll in-process every few
 // milliseconds up to a deadline, so that a test waits for the state it
 // expects however slow a loaded machine is, and no longer than needed.
 //
@@ -80,6 +81,15 @@
 //   client ID                 client area of a window: "X Y W H" on the screen
 //   delete ID                 sends a WM_DELETE_WINDOW close request to it
 //   shot FILE                 the whole screen as a binary PPM ("-": stdout)
+//   launch TITLE TIMEOUT_MS PROGRAM [ARGS...]
+//                             starts PROGRAM, waits until a window titled
+//                             TITLE is viewable, prints the milliseconds from
+//                             just before the start to then, and ends the
+//                             program (SIGTERM, then SIGKILL); exit 1 when it
+//                             never is. It learns of the window from the X
+//                             server's events (creation, mapping, visibility)
+//                             rather than by polling, for the start-up
+//                             benchmarks.
 //
 // Exit status: 0 on success, 1 when the thing looked for is not there,
 // 2 on a usage or X error.
@@ -89,6 +99,11 @@
 #include <X11/cursorfont.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -97,9 +112,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -248,6 +266,109 @@ class Probe {
   ::Window root_;
   int screenW_ = 0, screenH_ = 0;
 };
+
+// Watches the root window's new children and the windows already there for
+// one with the title to become viewable, woken by the X server's events.
+class Watcher {
+ public:
+  Watcher(const Probe& p, std::string title) : p_(p), title_(std::move(title)) {
+    XSelectInput(p_.dpy(), p_.root(), SubstructureNotifyMask);
+    XSync(p_.dpy(), False);
+    followTree(p_.root(), 0);
+  }
+
+  // Waits until the window is viewable or the deadline passes; returns the
+  // window.
+  std::optional<::Window> wait(Clock::time_point deadline) {
+    Display* d = p_.dpy();
+    auto nextSweep = Clock::now() + kSweep;
+    while (!found_) {
+      while (!found_ && XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+        handle(e);
+      }
+      if (found_) break;
+      const auto now = Clock::now();
+      if (now >= deadline) return std::nullopt;
+      // A safety net: every so often look at the followed windows directly.
+      if (now >= nextSweep) {
+        for (::Window w : followed_)
+          if (check(w)) break;
+        nextSweep = now + kSweep;
+        continue;
+      }
+      pollfd fd{ConnectionNumber(d), POLLIN, 0};
+      const auto until = std::min(deadline, nextSweep);
+      poll(&fd, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count()));
+    }
+    return found_;
+  }
+
+ private:
+  static constexpr auto kSweep = std::chrono::milliseconds(20);
+
+  // The windows already there: the window manager's frames and, inside
+  // them, the programs' windows.
+  void followTree(::Window w, int depth) {
+    ::Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(p_.dpy(), w, &root, &parent, &children, &n)) return;
+    for (unsigned i = 0; i < n && !found_; ++i) {
+      follow(children[i]);
+      if (depth < 2) followTree(children[i], depth + 1);
+    }
+    if (children) XFree(children);
+  }
+
+  void follow(::Window w) {
+    if (!followed_.insert(w).second) return;
+    XSelectInput(p_.dpy(), w, StructureNotifyMask | PropertyChangeMask | VisibilityChangeMask);
+    check(w);
+  }
+
+  bool check(::Window w) {
+    if (!found_ && p_.viewable(w) && p_.title(w) == title_) found_ = w;
+    return found_.has_value();
+  }
+
+  void handle(const XEvent& e) {
+    if (e.type == CreateNotify && e.xcreatewindow.parent == p_.root()) follow(e.xcreatewindow.window);
+    if (e.type == ReparentNotify) follow(e.xreparent.window);
+    if (e.type == MapNotify) check(e.xmap.window);
+    if (e.type == VisibilityNotify) check(e.xvisibility.window);
+    if (e.type == PropertyNotify) check(e.xproperty.window);
+  }
+
+  const Probe& p_;
+  std::string title_;
+  std::set<::Window> followed_;
+  std::optional<::Window> found_;
+};
+
+// Starts the program, times it to its window and ends it (launch).
+int launch(const Probe& p, const std::string& title, long timeoutMs, std::vector<char*> argv) {
+  Watcher watcher(p, title);
+  argv.push_back(nullptr);
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) usage("cannot start the program");
+  const std::optional<::Window> w = watcher.wait(start + std::chrono::milliseconds(timeoutMs));
+  const auto end = Clock::now();
+  kill(pid, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10'000);
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  if (!w) {
+    std::fprintf(stderr, "xprobe: no window \"%s\" within %ld ms\n", title.c_str(), timeoutMs);
+    return 1;
+  }
+  std::printf("%.3f\n", std::chrono::duration<double, std::milli>(end - start).count());
+  return 0;
+}
 
 std::int32_t packed(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
 
@@ -723,6 +844,12 @@ int run(Probe& p, const Stopwatch& watch, const std::vector<const char*>& args, 
     XSendEvent(p.dpy(), e.xclient.window, False, NoEventMask, &e);
     XSync(p.dpy(), False);
     return xerrors ? 2 : 0;
+  }
+  if (cmd == "launch") {
+    if (args.size() < 4) usage("launch TITLE TIMEOUT_MS PROGRAM [ARGS...]");
+    std::vector<char*> argv;
+    for (std::size_t i = 3; i < args.size(); ++i) argv.push_back(const_cast<char*>(args[i]));
+    return launch(p, args[1], number(args[2]), argv);
   }
   if (cmd == "shot") {
     need(1);

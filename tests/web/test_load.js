@@ -54,24 +54,41 @@ after(async () => {
   await chrome?.close();
 });
 
-const RELOAD = 'Načtěte stránku znovu';
+// Each failure's own message, word for word as the page says it (the
+// message paragraph's text): the cause, then what to do. Where the page
+// quotes the browser's own account of a broken file, `{browser}` stands for
+// it.
+const RELOAD = ' Načtěte stránku znovu; když to nepomůže, soubor na serveru chybí nebo je poškozený.';
+const NO_WASM = 'Hra nemůže běžet: tento prohlížeč nemá WebAssembly, nebo je v něm vypnutý. ' +
+  'Zapněte WebAssembly v nastavení prohlížeče (nebo hrajte v jiném) a načtěte stránku znovu.';
+const WASM_BROKEN = 'Hru se nepodařilo načíst: soubor psohonba.wasm je neúplný nebo poškozený ({browser}).' + RELOAD;
 const cases = [
   { name: 'psohonba.js missing', spoil: (n, b) => (n === 'psohonba.js' ? null : b),
-    says: ['psohonba.js', 'chybí', RELOAD] },
-  { name: 'WebAssembly switched off', noWasm: true, spoil: (n, b) => b,
-    says: ['WebAssembly', 'vypnutý', 'Zapněte WebAssembly', 'načtěte stránku znovu'] },
+    says: 'Hru se nepodařilo načíst: soubor psohonba.js chybí nebo se nedal stáhnout.' + RELOAD },
+  { name: 'WebAssembly switched off', noWasm: true, spoil: (n, b) => b, says: NO_WASM },
   { name: 'psohonba.wasm missing', spoil: (n, b) => (n === 'psohonba.wasm' ? null : b),
-    says: ['psohonba.wasm', '404', RELOAD] },
+    says: 'Hru se nepodařilo načíst: soubor psohonba.wasm server nevydal (odpověď 404 File not found).' + RELOAD },
   { name: 'psohonba.wasm cut short', spoil: (n, b) => (n === 'psohonba.wasm' ? b.subarray(0, b.length >> 1) : b),
-    says: ['psohonba.wasm', 'neúplný nebo poškozený', RELOAD] },
+    says: WASM_BROKEN },
   { name: 'psohonba.wasm cut short, sent as plain bytes',
     spoil: (n, b) => (n === 'psohonba.wasm' ? b.subarray(0, 4000) : b), type: 'application/octet-stream',
-    says: ['psohonba.wasm', 'neúplný nebo poškozený', RELOAD] },
+    says: WASM_BROKEN },
   { name: 'the site opened from disk', url: () => pathToFileURL(path.join(game.SITE, 'index.html')).href,
-    says: ['z disku', 'webový server', 'psohonba.html'] },
+    says: 'Hra nemůže běžet ze stránky otevřené z disku: prohlížeč tak nedovolí načíst soubor psohonba.wasm. ' +
+      'Otevřete ji přes webový server (scripts/web.sh serve), nebo otevřete soubor psohonba.html, který hraje ' +
+      'i z disku.' },
   { name: 'the single file with WebAssembly switched off', noWasm: true, url: () => pathToFileURL(game.SINGLE).href,
-    says: ['WebAssembly', 'Zapněte WebAssembly'] },
+    says: NO_WASM },
 ];
+
+// Whether the text is the message, the browser's account (one line) where
+// it has `{browser}`.
+function isMessage(text, message) {
+  const [before, after] = message.split('{browser}');
+  if (after === undefined) return text === message;
+  return text.length > before.length + after.length && text.startsWith(before) && text.endsWith(after) &&
+    !text.slice(before.length, text.length - after.length).includes('\n');
+}
 
 for (const k of cases) {
   test(`${k.name}: the page names the cause and what to do, in Czech, with no uncaught exception`, async () => {
@@ -86,10 +103,10 @@ for (const k of cases) {
     try {
       await page.goto(k.url ? k.url() : server.url);
       const text = await harness.until('the failure message', () => page.evaluate(() => {
-        const m = document.querySelector('.loadfailed[role="alert"]');
-        return m && m.innerText;
+        const m = document.querySelector('.loadfailed[role="alert"] .message');
+        return m && m.textContent;
       }), 20000);
-      for (const s of k.says) assert.ok(text.includes(s), `"${text}" does not say "${s}"`);
+      assert.ok(isMessage(text, k.says), `the page says\n  "${text}"\nnot\n  "${k.says}"`);
       // Czech, and nothing of the browser's own English.
       assert.ok(!/error|failed|fetch|wasm support|body stream/i.test(text.replace(/psohonba\.wasm/g, '')),
         `English in "${text}"`);

@@ -206,14 +206,21 @@ test('dragging the border resizes the client area: the form colour beyond the el
   }
 });
 
+// Shows the board (DO TOHO!), then brings the welcome window back in front of
+// it by a press on its client area clear of the board, and waits until it is
+// the active window.
+async function boardThenWelcome(page) {
+  await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
+  await game.windowShown(page, game.BOARD);
+  await harness.clickClient(page, game.WELCOME, 340, 20);
+  await harness.until('the welcome window active', async () => (await harness.windowNamed(page, game.WELCOME)).active);
+}
+
 test('Konec ends the game: every window disappears, the page says so, and Hrát znovu starts it anew', async () => {
   const { page, errors } = await game.openGame(site.chrome.browser, site.server.url);
   try {
-    await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
-    await game.windowShown(page, game.BOARD);
     // The board covers Konec: the welcome window comes to the front first.
-    await harness.clickClient(page, game.WELCOME, 340, 20);
-    await harness.until('the welcome window active', async () => (await harness.windowNamed(page, game.WELCOME)).active);
+    await boardThenWelcome(page);
     await harness.clickClient(page, game.WELCOME, ...game.KONEC);
     await harness.until('the end', () => page.evaluate(() => document.body.innerText.includes('Hra skončila.')));
     assert.deepEqual(await harness.windows(page), []);
@@ -221,6 +228,9 @@ test('Konec ends the game: every window disappears, the page says so, and Hrát 
     assert.ok(await page.evaluate((b) => document.activeElement === b, again));
     await again.click();
     await game.windowShown(page, game.WELCOME);
+    // The new windows start with the arrow, which the end of the game set.
+    assert.equal(await page.evaluate((caption) =>
+      document.querySelector(`#desktop .form[aria-label="${caption}"] canvas`).style.cursor, game.WELCOME), 'default');
     assert.deepEqual((await harness.windows(page)).map((w) => w.caption), [game.WELCOME]);
     assert.ok(!(await page.evaluate(() => document.body.innerText.includes('Hra skončila.'))));
     // The new program plays: its board shows a new hunt.
@@ -264,8 +274,34 @@ test('the instructions window\'s minimise and maximise boxes: to the row of mini
     }
   });
 
+test('minimising the active window activates the one the program chooses (active before it), not the highest ' +
+  'in the page\'s stacking', async () => {
+  const { page, errors } = await game.openGame(site.chrome.browser, site.server.url);
+  try {
+    // Active in the order board, welcome, instructions.
+    await boardThenWelcome(page);
+    await harness.clickClient(page, game.WELCOME, ...game.NAVOD);
+    await game.windowShown(page, game.INSTRUCTIONS);
+    // The page's stacking put apart from that order: the welcome window
+    // lowest, under the board.
+    await page.evaluate((caption) => {
+      document.querySelector(`#desktop .form[aria-label="${caption}"]`).style.zIndex = '0';
+    }, game.WELCOME);
+    await (await page.$('[aria-label="Form6"] .box.minimize')).click();
+    await game.windowShown(page, game.INSTRUCTIONS, false);
+    const active = await harness.until('a window active after the minimise', async () => {
+      const now = (await harness.windows(page)).filter((w) => w.active).map((w) => w.caption);
+      return now.length && now;
+    });
+    assert.deepEqual(active, [game.WELCOME]);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
 test('a double click on a title bar maximises a window that can be maximised and restores it; on the welcome window ' +
-  'it does nothing', async () => {
+  'and the board it does nothing', async () => {
   const { page, errors } = await game.openGame(site.chrome.browser, site.server.url);
   try {
     const viewport = page.viewport();
@@ -273,6 +309,15 @@ test('a double click on a title bar maximises a window that can be maximised and
       const w = await harness.windowNamed(page, caption);
       return w && String([w.left, w.top, w.width, w.height]);
     };
+    // Every double click that reaches a window of the page: the window's
+    // caption.
+    await page.evaluate(() => {
+      window.psohonbaDoubleClicks = [];
+      document.addEventListener('dblclick', (e) => {
+        const form = e.target.closest && e.target.closest('.form');
+        window.psohonbaDoubleClicks.push(form ? form.getAttribute('aria-label') : null);
+      }, true);
+    });
     // On the caption, away from the title-bar boxes.
     const dblclickBar = async (caption) => {
       const w = await harness.windowNamed(page, caption);
@@ -285,10 +330,34 @@ test('a double click on a title bar maximises a window that can be maximised and
       await dblclickBar(game.INSTRUCTIONS);
       await game.instructionsAt(page, bounds, `the instructions window ${what} by a double click`);
     }
-    // The welcome window has no maximise box: its bounds stay.
-    const before = await outer(game.WELCOME);
-    await dblclickBar(game.WELCOME);
-    assert.equal(await outer(game.WELCOME), before);
+    // The welcome window and the board have no maximise box: a double click
+    // on the caption of each, in front (the board as it is shown, the
+    // welcome window brought forward by a press on its client area, clear
+    // of the instructions window and the board), leaves its bounds as they
+    // are. The point is that window's own title bar, not one in front of it.
+    await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
+    await game.windowShown(page, game.BOARD);
+    for (const caption of [game.BOARD, game.WELCOME]) {
+      if (caption === game.WELCOME) {
+        await harness.clickClient(page, game.WELCOME, 340, 20);
+        await harness.until('the welcome window active', async () => (await harness.windowNamed(page, caption)).active);
+      }
+      const w = await harness.windowNamed(page, caption);
+      const [x, y] = [w.left + 60, w.top + 12];
+      const hit = await page.evaluate((x, y) => {
+        const e = document.elementFromPoint(x, y);
+        const form = e && e.closest('.form');
+        return form && { caption: form.getAttribute('aria-label'), bar: !!e.closest('.titlebar'), box: !!e.closest('.box') };
+      }, x, y);
+      assert.deepEqual(hit, { caption, bar: true, box: false }, `(${x}, ${y}) on the title bar of ${caption}`);
+      const before = await outer(caption);
+      const seen = await page.evaluate(() => window.psohonbaDoubleClicks.length);
+      await page.mouse.click(x, y, { count: 2 });
+      await harness.until(`the double click on ${caption}`,
+        () => page.evaluate((n) => window.psohonbaDoubleClicks.length > n, seen));
+      assert.deepEqual(await page.evaluate((n) => window.psohonbaDoubleClicks.slice(n), seen), [caption]);
+      assert.equal(await outer(caption), before, `the bounds of ${caption} after the double click`);
+    }
     assert.deepEqual(errors, []);
   } finally {
     await page.close();
