@@ -73,7 +73,10 @@ async function refused(page, what) {
 // The game plays: the welcome window's pot moves on the real clock, DO
 // TOHO! opens the board and its runners move.
 async function plays(page, what) {
-  await harness.until(`${what}: the welcome window`, () => harness.windowNamed(page, game.WELCOME), 90000);
+  // A refusal ends the wait at once.
+  await harness.until(`${what}: the welcome window`, async () => (await harness.windowNamed(page, game.WELCOME)) ||
+    page.evaluate(() => (window.psohonbaViolations || []).length + (window.psohonbaErrors || []).length > 0), 90000);
+  await refused(page, what);
   const first = await harness.canvasPixels(page, game.WELCOME);
   await harness.until(`${what}: the pot to move`, async () =>
     !game.samePixels(first, await harness.canvasPixels(page, game.WELCOME)), 60000);

@@ -54,6 +54,9 @@ function failing(lhr, category, except = null) {
 
 // The page's texts under 12 CSS pixels that are not a window's caption, on
 // a phone's screen (a coarse pointer, the desktop scaled to the board).
+// Text that takes no room on the screen (within an element of at most one
+// pixel across, as text kept for assistive technology only is) is no text
+// a player reads.
 async function smallTexts(browser, url) {
   const page = await browser.newPage();
   try {
@@ -67,6 +70,12 @@ async function smallTexts(browser, url) {
       for (let n = walk.nextNode(); n; n = walk.nextNode()) {
         const e = n.parentElement;
         if (!n.textContent.trim() || !e.getClientRects().length) continue;
+        let unseen = false;
+        for (let a = e; a && !unseen; a = a.parentElement) {
+          const r = a.getBoundingClientRect();
+          unseen = r.width <= 1 || r.height <= 1;
+        }
+        if (unseen) continue;
         if (parseFloat(getComputedStyle(e).fontSize) < 12 && !e.matches('.titlebar > .caption, .minimized > .caption'))
           out.push(`${e.className || e.tagName}: ${n.textContent.trim()} (${getComputedStyle(e).fontSize})`);
       }
