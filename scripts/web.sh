@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The web edition: the same game compiled to WebAssembly with Debian's
 # emscripten, in a page of its own.
-#   scripts/web.sh               builds build-web/site/ (index.html, the
-#                                program's script psohonba.js, psohonba.wasm,
+#   scripts/web.sh               builds build-web/site/ (index.html with its
+#                                style and scripts, the program's script
+#                                psohonba.js, psohonba.wasm,
 #                                psohonba.png, the manifest with its icons,
 #                                the service worker sw.js) and the single
 #                                file build-web/psohonba.html, which plays
 #                                from disk
 #   scripts/web.sh serve [PORT]  builds, then serves the site on 127.0.0.1
-#                                (port 8080 by default) until interrupted
+#                                (port 8080 by default) until interrupted,
+#                                under its Content-Security-Policy
+#                                (docs/serving.md)
 #   scripts/web.sh bench         builds, then measures the page against its
 #                                budgets (bench/web)
 # The build tools (font rasterizer, picture embedder, icon writer) run natively
@@ -36,7 +39,10 @@ build() {
   mkdir -p "$site"
   # The program's script, made smaller, beside the page.
   node hosts/web/minify.js "$out/wasm/hosts/web/psohonba.js" "$site/psohonba.js"
-  cp hosts/web/index.html hosts/web/manifest.webmanifest "$out/wasm/hosts/web/psohonba.wasm" "$site/"
+  # The page, its style and scripts (files of their own: the page's policy
+  # allows no inline script or style), the manifest and the WebAssembly.
+  cp hosts/web/index.html hosts/web/page.css hosts/web/start.js hosts/web/site.js hosts/web/manifest.webmanifest \
+    "$out/wasm/hosts/web/psohonba.wasm" "$site/"
   local bmp2png=$root/build-tools/psohonba-bmp2png
   "$bmp2png" pictures/icon.bmp "$site/psohonba.png"
   # The home-screen icons: the 32-pixel icon enlarged pixel for pixel (6 and

@@ -28,11 +28,12 @@ var Desktop = (function () {
   // A window dragged partly off the page keeps this much of its title bar
   // (besides its boxes) on the page, to be grabbed again.
   const KEEP_BAR = 48;
+  // The title-bar boxes' glyphs, SVG paths on a 9 x 9 grid.
   const GLYPHS = {
-    close: '<path d="M0 0h2v1h1v1h2v-1h1v-1h2v1h-1v1h-1v1h-1v1h1v1h1v1h1v1h-2v-1h-1v-1h-2v1h-1v1h-2v-1h1v-1h1v-1h1v-1h-1v-1h-1v-1h-1z"/>',
-    minimize: '<path d="M1 6h6v2h-6z"/>',
-    maximize: '<path d="M0 0h9v2h-8v5h7v-5h1v7h-9z"/>',
-    restore: '<path d="M2 0h6v5h-1v-3h-5zM0 3h6v5h-6zM1 5v2h4v-2z"/>',
+    close: 'M0 0h2v1h1v1h2v-1h1v-1h2v1h-1v1h-1v1h-1v1h1v1h1v1h1v1h-2v-1h-1v-1h-2v1h-1v1h-2v-1h1v-1h1v-1h1v-1h-1v-1h-1v-1h-1z',
+    minimize: 'M1 6h6v2h-6z',
+    maximize: 'M0 0h9v2h-8v5h7v-5h1v7h-9z',
+    restore: 'M2 0h6v5h-1v-3h-5zM0 3h6v5h-6zM1 5v2h4v-2z',
   };
 
   const query = new URLSearchParams(location.search);
@@ -121,8 +122,17 @@ var Desktop = (function () {
     return e;
   }
 
+  // A glyph as elements (the page builds no markup: its policy requires
+  // Trusted Types for every such sink).
   function glyph(name) {
-    return '<svg width="9" height="9" viewBox="0 0 9 9" aria-hidden="true">' + GLYPHS[name] + '</svg>';
+    const SVG = 'http://www.w3.org/2000/svg';
+    const svg = document.createElementNS(SVG, 'svg');
+    svg.setAttribute('width', '9');
+    svg.setAttribute('height', '9');
+    svg.setAttribute('viewBox', '0 0 9 9');
+    svg.setAttribute('aria-hidden', 'true');
+    svg.appendChild(document.createElementNS(SVG, 'path')).setAttribute('d', GLYPHS[name]);
+    return svg;
   }
 
   function backdrop() {
@@ -220,7 +230,7 @@ var Desktop = (function () {
     const b = el('span', 'box ' + kind, parent);
     b.setAttribute('role', 'button');
     b.setAttribute('aria-label', label);
-    b.innerHTML = glyph(kind);
+    b.replaceChildren(glyph(kind));
     if (!enabled) {
       b.classList.add('disabled');
       return b;
@@ -258,7 +268,7 @@ var Desktop = (function () {
     }
     win.el.hidden = !win.shown || win.state === MINIMIZED;
     if (win.maxBox) {
-      win.maxBox.innerHTML = glyph(win.state === MAXIMIZED ? 'restore' : 'maximize');
+      win.maxBox.replaceChildren(glyph(win.state === MAXIMIZED ? 'restore' : 'maximize'));
       win.maxBox.setAttribute('aria-label', win.state === MAXIMIZED ? 'Obnovit' : 'Maximalizovat');
     }
     updateTray(win);

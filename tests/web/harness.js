@@ -132,10 +132,11 @@ async function launchFirefox({ scale = 1, width = 1024, height = 768, touch = fa
 
 // Serves a folder on 127.0.0.1 at a free port; with gzip, compressed as a
 // static server sends it to a browser that accepts it.
-const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
-// With `inject`, that HTML goes at the start of each page's head.
-async function serve(folder, { gzip = false, inject = '' } = {}) {
+// With `inject`, that HTML goes at the start of each page's head; `headers`
+// go with every file (a Content-Security-Policy, as a careful host sends it).
+async function serve(folder, { gzip = false, inject = '', headers: extra = {} } = {}) {
   const compressed = new Map();  // file -> its gzip, made once as a static server keeps it
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -145,7 +146,7 @@ async function serve(folder, { gzip = false, inject = '' } = {}) {
       res.end();
       return;
     }
-    const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+    const headers = { ...extra, 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-store' };
     if (inject && path.extname(file) === '.html') {
       res.writeHead(200, headers);

@@ -14,7 +14,7 @@ const { pathToFileURL } = require('node:url');
 const harness = require('./harness.js');
 const game = require('./game.js');
 
-const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.png': 'image/png' };
 
 // Serves the site with `spoil(name, bytes)` deciding each file: its bytes
