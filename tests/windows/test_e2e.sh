@@ -8,7 +8,8 @@
 # gives it); its caption and icon; one taskbar entry; the pot's frames; the
 # client pixels those of the headless layer at the same moment; "Návod" and
 # "DO TOHO!"; the instructions window hidden while maximised and restored
-# after it is shown again; a runner caught; "Konec" and exit code 0; the
+# after it is shown again; a runner caught; "Konec" and exit code 0; a
+# failure in a handler, its error box open while the game goes on; the
 # windows twice as large at PSOHONBA_SCALE=2, every 2 × 2 block one layer
 # pixel; twice as large at 144 dpi (Wine's LogPixels); and the taskbar
 # entry's Close ending the program.
@@ -217,6 +218,44 @@ click_client "$w" 30 155
 wait_game_exit 20
 expect_eq "$GAME_RC" 0 "exit code after Konec"
 step "Konec: exit code 0"
+
+# --- A failure in a handler -----------------------------------------------
+# With eight timers (PSOHONBA_TIMERS, from the windows' creation on) the
+# pot's tick at 1000 ms cannot start its other timer, as on a system out of
+# timers, and the error box shows. While it is open the time goes on and the
+# board is painted (its runners run on), and a click on the board's "Konec"
+# does nothing, neither then nor once the box is closed (Return); the game
+# goes on after it.
+step "a failure in a handler"
+# The box bears the program's name, as the program window does.
+box_open() { (($(xdotool search --onlyvisible --name '^Psohonba$' 2>/dev/null | wc -l) >= 2)); }
+box_closed() { ! box_open; }
+start_wine_game PSOHONBA_SCALE= PSOHONBA_TIMERS=8
+w=$(wait_window "$WELCOME")
+click_client "$w" 264 148
+b=$(wait_window "$BOARD")
+box_open && fail "an error box before the failure"
+advance 1000
+wait_for 20 box_open || fail "no error box after the pot's failing tick"
+step "error box shown at 1000 ms"
+scene=$("$XPROBE" --win "$b" hash 0 0 480 297)
+advance 1500
+expect_soon "$b" != "$scene" "the board at 1500 ms, the box open" hash 0 0 480 297
+box_open || fail "the box went by itself"
+click_client "$b" 20 316
+advance 1800
+box_open || fail "the box went by itself"
+window_shown "$BOARD" || fail "a click on the board's Konec while the box was open hid the board"
+step "the board painted at 1500 ms with the box open; a click on Konec refused"
+press_keys Return
+wait_for 20 box_closed || fail "Return did not close the box"
+scene=$("$XPROBE" --win "$b" hash 0 0 480 297)
+advance 2200
+expect_soon "$b" != "$scene" "the board at 2200 ms, after the box" hash 0 0 480 297
+window_shown "$BOARD" || fail "the click on the board's Konec made while the box was open was delivered after it"
+step "box closed: the click not delivered, the game goes on"
+"$XPROBE" delete "$w"
+wait_game_exit 20
 
 # The welcome window (X window $1) at scale 2 ($2 says how it got there): its
 # place and sizes on both sides (the frame is not compared here: Wine
