@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # A failure in a handler, brought about by a smaller timer limit
-# (PSOHONBA_TIMERS, hosts/common/timer_limit.h): the error box shows while
-# the game goes on (the pot keeps turning), a click on the game's windows
-# while it is open does nothing, neither then nor once the box is closed,
-# and the program goes on after the box.
+# (PSOHONBA_TIMERS, hosts/common/timer_limit.h): the error box shows, in
+# front of the welcome window, while the game goes on (the pot keeps
+# turning); a click on the welcome window's "Konec" while it is open does
+# nothing, neither then nor once the box is closed; and the program goes on
+# after the box.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 WELCOME="Vítejte ve frontě"
 BOX="psohonba" # the program's name, its box's title
 POT=(0 40 145 105)
-NAVOD=(110 156)
+KONEC=(30 156)
 
-instructions_hidden() { ! window_shown Form6; }
 # Whether this window (by id) is still viewable.
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"; }
 box_closed() { ! viewable "$1"; }
@@ -36,13 +36,18 @@ for n in 1 2; do
   step "pot changed while the box was open ($n)"
 done
 
-# A click on "Návod" while the box is open does nothing, and the program
-# goes on painting meanwhile.
-click_client "$w" "${NAVOD[@]}"
+# A click on "Konec" (which ends the program) while the box is open does
+# nothing, and the program goes on painting meanwhile. The box stands
+# beside the button, not over it.
+read -r wx wy _ _ < <(client_geometry "$w")
+read -r bx by bw bh < <(client_geometry "$box")
+kx=$((wx + KONEC[0])) ky=$((wy + KONEC[1]))
+((kx < bx || kx >= bx + bw || ky < by || ky >= by + bh)) || fail "the box covers \"Konec\" ($bx $by $bw $bh)"
+click_client "$w" "${KONEC[@]}"
 "$XPROBE" --win "$w" wait-change "${POT[@]}" 5000 >/dev/null || fail "the pot stood still after the click"
 viewable "$box" || fail "the box went by itself"
-window_shown Form6 && fail "a click on \"Návod\" while the box was open showed the instructions window"
-step "click on Návod during the box refused"
+game_running || fail "a click on \"Konec\" while the box was open ended the program"
+step "click on Konec during the box refused"
 
 # Closing the box: the click made while it was open is not delivered now
 # either. The lane still fails on every tick: a box opens again, and the
@@ -52,10 +57,9 @@ wait_focus "$box" "the error box"
 press_keys Return
 wait_for 10 box_closed "$box" || fail "Return did not close the box"
 step "box closed after $(game_ms) ms"
-box2=$(wait_window "$BOX")
-[[ "$box2" != "$box" ]] || fail "the same box is still shown"
+# (The X server may give the new box the id of the old one.)
+wait_window "$BOX" >/dev/null
 step "the next failure opened a box again after $(game_ms) ms"
 "$XPROBE" --win "$w" wait-change "${POT[@]}" 5000 >/dev/null || fail "the pot stood still after the box"
-window_shown Form6 && fail "the click made while the box was open was delivered after it closed"
-game_running || fail "the program ended"
+game_running || fail "the click on \"Konec\" made while the box was open was delivered after it closed"
 step "done"
