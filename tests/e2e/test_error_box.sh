@@ -58,8 +58,13 @@ press_keys Return
 wait_for 10 box_closed "$box" || fail "Return did not close the box"
 step "box closed after $(game_ms) ms"
 # (The X server may give the new box the id of the old one.)
-wait_window "$BOX" >/dev/null
+box_again_or_ended() { game_ended || window_shown "$BOX"; }
+wait_for 20 box_again_or_ended || fail "no box again after the first was closed"
+game_running || fail "the click on \"Konec\" made while the box was open was delivered after it closed"
 step "the next failure opened a box again after $(game_ms) ms"
-"$XPROBE" --win "$w" wait-change "${POT[@]}" 5000 >/dev/null || fail "the pot stood still after the box"
+"$XPROBE" --win "$w" wait-change "${POT[@]}" 5000 >/dev/null || {
+  game_running || fail "the click on \"Konec\" made while the box was open was delivered after it closed"
+  fail "the pot stood still after the box"
+}
 game_running || fail "the click on \"Konec\" made while the box was open was delivered after it closed"
 step "done"
