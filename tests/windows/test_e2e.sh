@@ -227,14 +227,16 @@ step "Konec: exit code 0"
 # does nothing, neither then nor once the box is closed (Return); the game
 # goes on after it.
 step "a failure in a handler"
-# The box bears the program's name, as the program window does.
-box_open() { (($(xdotool search --onlyvisible --name '^Psohonba$' 2>/dev/null | wc -l) >= 2)); }
+# The box bears the program's name, as the program window may (Wine maps
+# it or not): one more window of that name than before the failure.
+named_psohonba() { xdotool search --onlyvisible --name '^Psohonba$' 2>/dev/null | wc -l; }
+box_open() { (($(named_psohonba) > before_box)); }
 box_closed() { ! box_open; }
 start_wine_game PSOHONBA_SCALE= PSOHONBA_TIMERS=8
 w=$(wait_window "$WELCOME")
 click_client "$w" 264 148
 b=$(wait_window "$BOARD")
-box_open && fail "an error box before the failure"
+before_box=$(named_psohonba)
 advance 1000
 wait_for 20 box_open || fail "no error box after the pot's failing tick"
 step "error box shown at 1000 ms"
