@@ -220,43 +220,57 @@ expect_eq "$GAME_RC" 0 "exit code after Konec"
 step "Konec: exit code 0"
 
 # --- A failure in a handler -----------------------------------------------
-# With eight timers (PSOHONBA_TIMERS, from the windows' creation on) the
-# pot's tick at 1000 ms cannot start its other timer, as on a system out of
-# timers, and the error box shows. While it is open the time goes on and the
-# board is painted (its runners run on), and a click on the board's "Konec"
-# does nothing, neither then nor once the box is closed (Return); the game
-# goes on after it.
+# With five timers from 1500 ms on (PSOHONBA_TIMERS), a lane whose runner
+# reaches the edge cannot start its return, as on a system out of timers,
+# and fails on every tick of its mover from then on: the error box shows.
+# While it is open the time goes on and the board is painted (the other
+# runners run on), and a click on the board's "Konec" does nothing, neither
+# then nor once the box is closed (Return); the game goes on after it.
 step "a failure in a handler"
-# The box bears the program's name, as the program window may (Wine maps
-# it or not): one more window of that name than before the failure.
-named_psohonba() { xdotool search --onlyvisible --name '^Psohonba$' 2>/dev/null | wc -l; }
+# The box bears the program's name (the program file's, without ".exe"),
+# as the program window may (Wine maps it or not): one more window of that
+# name than before the failure.
+program_name=$(basename "$GAME")
+program_name=${program_name%%.*}
+named_psohonba() { xdotool search --onlyvisible --name "^$program_name\$" 2>/dev/null | wc -l; }
 box_open() { (($(named_psohonba) > before_box)); }
 box_closed() { ! box_open; }
-start_wine_game PSOHONBA_SCALE= PSOHONBA_TIMERS=8
+start_wine_game PSOHONBA_SCALE= PSOHONBA_TIMERS=5@1500
 w=$(wait_window "$WELCOME")
 click_client "$w" 264 148
 b=$(wait_window "$BOARD")
 before_box=$(named_psohonba)
-advance 1000
-wait_for 20 box_open || fail "no error box after the pot's failing tick"
-step "error box shown at 1000 ms"
+# The first failure, 100 ms at a time.
+t=1500
+until box_open; do
+  ((t < 6000)) || fail "no error box by $t ms"
+  t=$((t + 100))
+  advance "$t"
+  wait_for 2 box_open || true
+done
+step "error box shown at $t ms"
 scene=$("$XPROBE" --win "$b" hash 0 0 480 297)
-advance 1500
-expect_soon "$b" != "$scene" "the board at 1500 ms, the box open" hash 0 0 480 297
+t=$((t + 200))
+advance "$t"
+expect_soon "$b" != "$scene" "the board at $t ms, the box open" hash 0 0 480 297
 box_open || fail "the box went by itself"
 click_client "$b" 20 316
-advance 1800
+t=$((t + 100))
+advance "$t"
 box_open || fail "the box went by itself"
 window_shown "$BOARD" || fail "a click on the board's Konec while the box was open hid the board"
-step "the board painted at 1500 ms with the box open; a click on Konec refused"
+step "the board painted at $t ms with the box open; a click on Konec refused"
 press_keys Return
 wait_for 20 box_closed || fail "Return did not close the box"
 scene=$("$XPROBE" --win "$b" hash 0 0 480 297)
-advance 2200
-expect_soon "$b" != "$scene" "the board at 2200 ms, after the box" hash 0 0 480 297
+t=$((t + 200))
+advance "$t"
+expect_soon "$b" != "$scene" "the board at $t ms, after the box" hash 0 0 480 297
 window_shown "$BOARD" || fail "the click on the board's Konec made while the box was open was delivered after it"
 step "box closed: the click not delivered, the game goes on"
-"$XPROBE" delete "$w"
+game_running || fail "the program ended"
+# The lane fails on: ended from outside.
+wine taskkill /f /im "$(basename "$GAME")" >/dev/null 2>&1 || true
 wait_game_exit 20
 
 # The welcome window (X window $1) at scale 2 ($2 says how it got there): its
