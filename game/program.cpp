@@ -31,8 +31,9 @@ bool StartProgram(ui::Application& app, std::int64_t now) {
   return true;
 }
 
-int RunProgram(ui::Host& host, std::int64_t now) {
+int RunProgram(ui::Host& host, std::int64_t now, const std::function<void(ui::Application&)>& started) {
   ui::Application app(host);
   if (!StartProgram(app, now)) return 1;
+  if (started) started(app);
   return app.Run();
 }

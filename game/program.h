@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "ui/application.h"
 
@@ -20,6 +21,7 @@ void CreateForms(ui::Application& app);
 [[nodiscard]] bool StartProgram(ui::Application& app, std::int64_t now);
 
 // The whole run of a program on a host with its own event loop: started as
-// above, the welcome window shown and the loop run until it closes. Returns
-// the exit code.
-int RunProgram(ui::Host& host, std::int64_t now);
+// above, `started` called (when given) once the windows are made, the
+// welcome window shown and the loop run until it closes. Returns the exit
+// code.
+int RunProgram(ui::Host& host, std::int64_t now, const std::function<void(ui::Application&)>& started = {});

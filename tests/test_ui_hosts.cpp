@@ -1,8 +1,9 @@
 // What the layer decides for every host: the decoration a window asks for,
 // which window becomes active when the window system hands activation on,
-// and the one queue of events: what a host hands in while the layer is
-// inside a call (a handler, a window being shown, a platform message box
-// with a nested event loop) is delivered when the call ends, in order.
+// the one queue of events: what a host hands in while the layer is inside a
+// call (a handler, a window being shown) is delivered when the call ends, in
+// order; and the error box: the ticks go on while it is open, and input on
+// the program's windows is refused.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -109,15 +110,16 @@ TEST_F(Windows, AMinimisedWindowIsNeverActivated) {
   EXPECT_EQ(app.activeForm(), c);
 }
 
-// A host that hands events in from inside the layer's calls of it: while its
-// error report shows (a platform message box with a nested event loop) and
-// while it shows a window (a window system that reports activation and size
-// before its call returns).
+// A host that hands events in from inside the layer's calls of it while it
+// shows a window (a window system that reports activation and size before
+// its call returns), and from inside its error box (a platform message box
+// with a nested event loop, as on Windows, which is no call of the layer).
 struct ReentrantHost : ui::HeadlessHost {
   std::function<void()> whileReporting, whileShowing;
-  void reportError(const std::string& message) override {
-    HeadlessHost::reportError(message);
+  bool reportError(const std::string& message) override {
+    const bool open = HeadlessHost::reportError(message);
     if (auto f = std::exchange(whileReporting, nullptr)) f();
+    return open;
   }
   void showWindow(ui::Form& form) override {
     HeadlessHost::showWindow(form);
@@ -171,62 +173,124 @@ struct Reentry : ::testing::Test {
 TEST_F(Reentry, EventsHandedInDuringACallAreDeliveredWhenItEnds) {
   failing->Enabled = false;
   counting->Enabled = false;
-  // What the host hands in during the call: clicks on "other" and "last",
-  // in this order, then the call goes on ("back" in the log).
-  auto twoClicks = [this] {
+  // What the window system hands in while a handler shows a window: clicks
+  // on "other" and "last", in this order, then the call goes on ("back").
+  host.whileShowing = [this] {
     ui::click(app, *form, 60, 10);
     ui::click(app, *form, 110, 10);
     EXPECT_TRUE(app.inCall());
     EXPECT_EQ(app.eventsWaiting(), 4u);
     log.push_back("back");
   };
-  const struct {
-    const char* call;
-    int x;  // the click that makes the call
-    std::function<void()> ReentrantHost::*hook;
-    std::vector<std::string> want;
-  } cases[] = {
-      {"the report of a failed click", 10, &ReentrantHost::whileReporting, {"fails", "back", "other", "last"}},
-      {"a handler showing a window", 160, &ReentrantHost::whileShowing, {"shows", "back", "shown", "other", "last"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.call);
-    log.clear();
-    second->Visible = false;
-    host.*c.hook = twoClicks;
-    ui::click(app, *form, c.x, 10);
-    EXPECT_EQ(log, c.want);
-    EXPECT_FALSE(app.inCall());
-    EXPECT_EQ(app.eventsWaiting(), 0u);
-  }
+  ui::click(app, *form, 160, 10);
+  EXPECT_EQ(log, (std::vector<std::string>{"shows", "back", "shown", "other", "last"}));
+  EXPECT_FALSE(app.inCall());
+  EXPECT_EQ(app.eventsWaiting(), 0u);
   // No capture is left behind: a later press and release clicks again.
   ui::click(app, *form, 60, 10);
   EXPECT_EQ(log.back(), "other");
 }
 
-TEST_F(Reentry, NoTickInsideACallAndAnEventsTicksComeBeforeIt) {
-  // The report of the first tick's failure takes 250 ms of real time; the
-  // host's nested loop passes and hands in a click that arrived at 350 ms.
+// The error box, on a host whose box returns at once (the desktop's, the
+// page's) and on one whose box runs a loop of its own until it is closed
+// (Windows'): while it is open the ticks go on and the windows are painted,
+// a failure is not shown again, and the presses and keys on the program's
+// windows are refused, never delivered later; a press held when the failure
+// came ends without a click.
+TEST_F(Reentry, WhileTheErrorBoxIsOpenTicksGoOnAndInputIsRefused) {
+  for (const bool blocking : {false, true}) {
+    SCOPED_TRACE(blocking ? "a box with a loop of its own" : "a box that returns at once");
+    ReentrantHost h;
+    ui::Application a(h);
+    ui::Form* f = nullptr;
+    a.CreateForm(f);
+    f->ClientWidth = 200;
+    f->ClientHeight = 100;
+    std::vector<std::string> events;
+    // "other" has the focus: Space clicks it.
+    auto* other = new ui::Button(f);
+    other->SetBounds(50, 0, 40, 25);
+    other->OnClick = [&](ui::Object*) { events.push_back("other"); };
+    auto* shown = new ui::Button(f);  // its caption shows the last tick
+    shown->SetBounds(0, 0, 40, 25);
+    auto* ticking = new ui::Timer(f, true, 100);
+    ticking->OnTimer = [&](ui::Object*) {
+      events.push_back("tick@" + std::to_string(a.now() / 1000));
+      shown->Caption = std::to_string(a.now() / 1000);
+    };
+    // Fails on its tick at 100 ms and on every one after.
+    auto* failing = new ui::Timer(f, true, 100);
+    failing->OnTimer = [&](ui::Object*) { throw std::runtime_error("tick"); };
+    f->Visible = true;
+    a.flush();
+    ASSERT_EQ(f->focused(), other);
+    // A press on "other" is held when the failure comes.
+    a.eventArrives(ms(50));
+    a.mouseDown(*f, 60, 10);
+    // While the box is open: a pass at 250 ms and one at 450 ms; a click
+    // and a key in between.
+    int presentsBefore = 0;
+    auto whileOpen = [&] {
+      EXPECT_TRUE(a.errorBoxOpen());
+      EXPECT_FALSE(a.inCall());
+      presentsBefore = h.presents;
+      a.pass(ms(250));
+      a.eventArrives(ms(300));
+      a.mouseUp(*f, 60, 10);
+      ui::click(a, *f, 60, 10);
+      a.keyDown(*f, ui::Key::Space);
+      a.keyUp(*f, ui::Key::Space);
+      a.pass(ms(450));
+      EXPECT_GT(h.presents, presentsBefore);
+      EXPECT_EQ(a.eventsWaiting(), 0u);
+    };
+    if (blocking) {
+      h.whileReporting = whileOpen;
+    } else {
+      h.keepBoxOpen = true;
+    }
+    a.pass(ms(100));
+    if (!blocking) {
+      whileOpen();
+      a.errorBoxClosed();
+    }
+    EXPECT_FALSE(a.errorBoxOpen());
+    // Late ticks come once, at the time passed in (the loop's rule).
+    EXPECT_EQ(events, (std::vector<std::string>{"tick@100", "tick@250", "tick@300", "tick@450"}));
+    EXPECT_EQ(shown->Caption.get(), "450");
+    EXPECT_EQ(h.errors, std::vector<std::string>{"tick"});
+    // Nothing is delivered after the box: a pass without ticks due.
+    a.pass(ms(450));
+    EXPECT_EQ(events.size(), 4u);
+    // The next failure opens a box again; once closed, presses count again.
+    h.keepBoxOpen = false;
+    a.pass(ms(500));
+    EXPECT_EQ(h.errors.size(), 2u);
+    failing->Enabled = false;
+    ui::click(a, *f, 60, 10);
+    EXPECT_EQ(events.back(), "other");
+  }
+}
+
+TEST_F(Reentry, ATickThatFailsShowsItsBoxAfterTheTicksDueWithIt) {
+  // The first tick's failure at 100 ms: the other timer's tick due at the
+  // same moment comes first, the box opens when the call has ended, and a
+  // click that the window system handed in during the call is refused.
   host.whileReporting = [this] {
+    log.push_back("box");
     app.pass(ms(350));
-    app.advanceTo(ms(350));
-    EXPECT_EQ(log, std::vector<std::string>{"failing@100"});
-    app.eventArrives(ms(350));
-    app.mouseDown(*form, 60, 10);
-    app.mouseUp(*form, 60, 10);
-    log.push_back("closed");
+  };
+  counting->OnTimer = [this](ui::Object*) {
+    log.push_back("counting@" + std::to_string(app.now() / 1000));
+    if (app.now() == ms(100)) ui::click(app, *form, 60, 10);
   };
   app.runDueTimers(ms(100));
-  // The other timer's tick at 100 ms ends the call; the click brings the
-  // ticks due by its time (late: once each, at 350 ms) before it.
-  const std::vector<std::string> want = {"failing@100", "closed",       "counting@100",
-                                         "failing@350", "counting@350", "other"};
+  const std::vector<std::string> want = {"failing@100", "counting@100", "box", "failing@350", "counting@350"};
   EXPECT_EQ(log, want);
   EXPECT_EQ(failing->schedule().due, ms(400));
   EXPECT_EQ(counting->schedule().due, ms(400));
-  EXPECT_EQ(host.errors.size(), 2u);
-  app.pass(ms(350));
-  EXPECT_EQ(log.size(), want.size());
+  EXPECT_EQ(host.errors.size(), 1u);
+  EXPECT_EQ(app.eventsWaiting(), 0u);
 }
 
 TEST_F(Reentry, WhatTheWindowSystemReportsWhileShowingComesAfterTheShow) {
@@ -261,9 +325,12 @@ TEST(Queue, NothingWaitingIsDeliveredOnceTheProgramHasEnded) {
   auto* b = new ui::Button(f);
   b->SetBounds(0, 0, 40, 25);
   b->OnClick = [&](ui::Object*) { ++clicks; };
-  // The same report while the program runs: the click waits, then counts.
+  // The same report while the program runs: the click during the box is
+  // refused; one after it counts.
   h.whileReporting = [&] { ui::click(a, *f, 10, 10); };
   a.reportError("no timer");
+  EXPECT_EQ(clicks, 0);
+  ui::click(a, *f, 10, 10);
   EXPECT_EQ(clicks, 1);
   h.whileReporting = [&] { ui::click(a, *f, 10, 10); };
   a.Terminate();

@@ -41,16 +41,35 @@ void Application::dispatch(const std::function<void()>& handler) {
 }
 
 void Application::reportError(const std::string& message) {
-  Call call(*this);
-  host_.reportError(message);
+  if (refusingInput()) return;
+  pendingError_ = message;
+  // A press in progress ends without a click, as on a window disabled under
+  // the box.
+  for (const auto& f : forms_) f->releaseCapture();
+  if (!inCall()) showPendingError();
 }
+
+void Application::showPendingError() {
+  if (inCall() || boxOpen_ || !pendingError_) return;
+  const std::string message = std::move(*pendingError_);
+  pendingError_.reset();
+  boxOpen_ = true;
+  // A host whose box runs a loop of its own returns when it has been
+  // closed, having passed the time in meanwhile (the layer is in no call).
+  if (!host_.reportError(message)) boxOpen_ = false;
+}
+
+void Application::errorBoxClosed() { boxOpen_ = false; }
 
 // --- The one queue of events -------------------------------------------------
 
 Application::Call::~Call() {
   // An exception on its way out is no end of a call: whoever catches it
   // is still inside one, or the program is going down.
-  if (--app_.depth_ == 0 && std::uncaught_exceptions() == 0) app_.deliverQueued();
+  if (--app_.depth_ == 0 && std::uncaught_exceptions() == 0) {
+    app_.deliverQueued();
+    app_.showPendingError();
+  }
 }
 
 void Application::eventArrives(std::int64_t now) {
@@ -119,15 +138,17 @@ void Application::runTick(Timer& t) {
 
 std::optional<std::int64_t> Application::pass(std::int64_t now) {
   if (inCall()) return nextDue();
-  Call call(*this);
-  deliverTicks(now, LateTicks::AtRealTime);
-  // What the ticks' calls of the host brought (a window shown reports its
-  // activation and size) is delivered before the pass paints, and painted
-  // by it.
-  do {
-    deliverQueued();
-    flushNow();
-  } while (!queued_.empty() && !terminated_);
+  {
+    Call call(*this);
+    deliverTicks(now, LateTicks::AtRealTime);
+    // What the ticks' calls of the host brought (a window shown reports its
+    // activation and size) is delivered before the pass paints, and painted
+    // by it.
+    do {
+      deliverQueued();
+      flushNow();
+    } while (!queued_.empty() && !terminated_);
+  }  // the end of the call shows a failure's box, after the paint
   return nextDue();
 }
 
@@ -135,6 +156,7 @@ std::optional<std::int64_t> Application::pass(std::int64_t now) {
 
 void Application::mouseDown(Form& f, int x, int y) {
   deliver([this, &f, x, y] {
+    if (refusingInput()) return;
     dispatch([&] {
       if (!f.Visible) return;
       Control* target = f.controlAt(x, y);
@@ -154,14 +176,16 @@ void Application::mouseDown(Form& f, int x, int y) {
 }
 
 void Application::mouseUp(Form& f, int x, int y) {
-  deliver([this, &f, x, y] { dispatch([&] { f.releaseAt(x, y); }); });
+  deliver([this, &f, x, y] {
+    if (!refusingInput()) dispatch([&] { f.releaseAt(x, y); });
+  });
 }
 
 void Application::mouseMove(Form& f, int x, int y) {
   deliver([this, &f, x, y] {
     pointerForm_ = &f;
     pointerPos_ = {x, y};
-    dispatch([&] { f.moveTo(x, y); });
+    if (!refusingInput()) dispatch([&] { f.moveTo(x, y); });
     updatePointer();
   });
 }
@@ -178,15 +202,21 @@ void Application::mouseCancel(Form& f) {
 }
 
 void Application::keyDown(Form& f, Key key, bool shift) {
-  deliver([this, &f, key, shift] { dispatch([&] { f.keyDown(key, shift); }); });
+  deliver([this, &f, key, shift] {
+    if (!refusingInput()) dispatch([&] { f.keyDown(key, shift); });
+  });
 }
 
 void Application::keyUp(Form& f, Key key) {
-  deliver([this, &f, key] { dispatch([&] { f.keyUp(key); }); });
+  deliver([this, &f, key] {
+    if (!refusingInput()) dispatch([&] { f.keyUp(key); });
+  });
 }
 
 void Application::closeRequest(Form& f) {
-  deliver([this, &f] { dispatch([&] { f.Close(); }); });
+  deliver([this, &f] {
+    if (!refusingInput()) dispatch([&] { f.Close(); });
+  });
 }
 
 void Application::activate(Form* f) {

@@ -10,10 +10,19 @@
 //
 // It also keeps the one queue of events: a host may hand an event in at any
 // time, also while the layer is inside a call (a handler, a call of the host
-// such as showing a window, an error report whose message box runs the
-// platform's own loop). Such an event waits and is delivered, in the order
-// of arrival, when the call in progress has ended; no tick is delivered and
-// nothing is painted inside a call. A host keeps no queue of its own.
+// such as showing a window). Such an event waits and is delivered, in the
+// order of arrival, when the call in progress has ended; no tick is
+// delivered and nothing is painted inside a call. A host keeps no queue of
+// its own.
+//
+// And it keeps the rule of the error box: a handler that fails is reported
+// in the host's message box once the call has ended, one box at a time. The
+// box is no call: while it is open the ticks go on and the windows are
+// painted, and the presses, keys and close requests on the program's
+// windows are refused (dropped, never delivered later), from the failure on
+// until the host reports the box closed. A failure while a box is open (or
+// about to open) is not shown again: a handler that fails on every tick
+// would otherwise stack boxes without end.
 #pragma once
 
 #include <cstdint>
@@ -105,6 +114,9 @@ class Application {
   std::optional<std::int64_t> pass(std::int64_t now);
   // Whether the layer is inside a call: events handed in now wait.
   bool inCall() const { return depth_ > 0; }
+  // Whether input on the program's windows is refused: a failure has been
+  // reported and its box is open or about to open.
+  bool refusingInput() const { return boxOpen_ || pendingError_.has_value(); }
   // How many events wait for the call in progress to end.
   std::size_t eventsWaiting() const { return queued_.size(); }
 
@@ -141,9 +153,13 @@ class Application {
 
   // Runs a handler; a failure it raises is reported and the loop goes on.
   void dispatch(const std::function<void()>& handler);
-  // The host's error dialog, as a call of the layer: what arrives while it
-  // shows waits until it has been closed.
+  // Reports a failure in the host's message box: at once outside a call,
+  // else when the call in progress has ended; nothing when a box is open or
+  // about to open. Input is refused from now until the box is closed.
   void reportError(const std::string& message);
+  // The host: the player has closed the message box.
+  void errorBoxClosed();
+  bool errorBoxOpen() const { return boxOpen_; }
 
  private:
   friend class Form;
@@ -166,6 +182,8 @@ class Application {
   // Delivers an event now, or queues it when the layer is inside a call.
   void deliver(std::function<void()> event);
   void deliverQueued();
+  // Shows the failure waiting for its box, outside every call.
+  void showPendingError();
   void deliverTicks(std::int64_t us, LateTicks late);
   void flushNow();
   void adopt(std::unique_ptr<Form> form);
@@ -185,9 +203,11 @@ class Application {
   std::int64_t now_ = 0;
   std::uint64_t ticksDelivered_ = 0;
   bool terminated_ = false;
-  int depth_ = 0;                          // calls of the layer on the stack
-  std::deque<Queued> queued_;              // events that arrived inside a call
-  std::optional<std::int64_t> arrivedAt_;  // the time of the next event inside a call
+  int depth_ = 0;                            // calls of the layer on the stack
+  std::deque<Queued> queued_;                // events that arrived inside a call
+  std::optional<std::int64_t> arrivedAt_;    // the time of the next event inside a call
+  std::optional<std::string> pendingError_;  // a failure whose box opens when the call ends
+  bool boxOpen_ = false;                     // the host's message box is open
   Form* active_ = nullptr;
   // The windows that have been active, the one active last at the end.
   std::vector<Form*> recent_;

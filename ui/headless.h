@@ -20,13 +20,19 @@ class HeadlessHost : public Host {
   void setPointer(Pointer shape) override { pointer = shape; }
   void activated(Form* form) override { handedTo.push_back(form); }
   FrameExtents defaultFrame(const Form&) const override { return kClassicFrame; }
-  void reportError(const std::string& message) override { errors.push_back(message); }
+  // The message box closes at once, unless a test keeps it open (and closes
+  // it with Application::errorBoxClosed).
+  bool reportError(const std::string& message) override {
+    errors.push_back(message);
+    return keepBoxOpen;
+  }
   void runLoop(Application&) override {}
 
   // Shown windows, back to front.
   std::vector<Form*> stacking;
   Pointer pointer = Pointer::Arrow;
   std::vector<std::string> errors;
+  bool keepBoxOpen = false;
   // Each window the layer handed activation to after a hide or a minimise
   // (nullptr: none).
   std::vector<Form*> handedTo;

@@ -78,13 +78,15 @@ class Host {
   // The frame and title bar that a window of this form is expected to get,
   // until the host has reported the real one.
   virtual FrameExtents defaultFrame(const Form& form) const = 0;
-  // The platform's error dialog; the event loop goes on. It may block until
-  // the player dismisses it, and events may arrive while it shows: a
-  // platform dialog that runs an event loop of its own (a Win32 message box)
-  // may hand them to the Application as the host's loop would. The layer is
-  // inside a call meanwhile: it holds them back, delivers no tick and
-  // paints nothing until the dialog has returned.
-  virtual void reportError(const std::string& message) = 0;
+  // Shows the platform's message box with a failure's message, outside
+  // every call of the layer, one at a time (the layer's rule of the error
+  // box). Returns whether the box is still open: then the host reports its
+  // closing through Application::errorBoxClosed. A box that runs an event
+  // loop of its own (a Win32 message box) returns once closed, having
+  // passed the time in meanwhile as the host's loop does: the ticks go on
+  // and the windows are painted while a box is open, and the layer refuses
+  // the input on the program's windows.
+  virtual bool reportError(const std::string& message) = 0;
   // Runs the event loop (Application::eventArrives, Application::pass)
   // until the application is terminated. A host whose platform calls it
   // back instead (a web page) arms its first wake-up and returns.

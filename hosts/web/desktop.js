@@ -788,6 +788,7 @@ var Desktop = (function () {
     if (!box) return;
     box.remove();
     box = null;
+    call('error_closed');
     if (errors.length) nextBox();
     else if (endedPanel) endedPanel.querySelector('button').focus();
   }

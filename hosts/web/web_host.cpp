@@ -234,7 +234,12 @@ void WebHost::activated(ui::Form* form) {
   page_activated(w ? w->id : 0);
 }
 
-void WebHost::reportError(const std::string& message) { page_error(message.c_str()); }
+bool WebHost::reportError(const std::string& message) {
+  // The page's box is modal and refuses the presses on the windows behind
+  // it; the page reports its closing (psohonba_error_closed).
+  page_error(message.c_str());
+  return true;
+}
 
 // --- The loop ---------------------------------------------------------------
 // The page calls back: each event is delivered and ends a pass, and one
@@ -399,6 +404,11 @@ EMSCRIPTEN_KEEPALIVE void psohonba_state(int id, int state) {
 // throttled timeout held back are delivered now (one tick, then the rhythm).
 EMSCRIPTEN_KEEPALIVE void psohonba_wake() {
   if (host::web::WebHost* h = host::web::WebHost::instance()) h->event(0, [](ui::Application&, ui::Form*) {});
+}
+
+// Page: call('error_closed'). The player closed the message box.
+EMSCRIPTEN_KEEPALIVE void psohonba_error_closed() {
+  if (host::web::WebHost* h = host::web::WebHost::instance(); h && h->app()) h->app()->errorBoxClosed();
 }
 
 // Page: call('scale', ratio, touch, width, height, fitWidth, fitHeight).

@@ -48,7 +48,7 @@ class WebHost : public ui::Host {
   void setPointer(ui::Pointer shape) override;
   void activated(ui::Form* form) override;
   ui::FrameExtents defaultFrame(const ui::Form&) const override { return ui::kClassicFrame; }
-  void reportError(const std::string& message) override;
+  bool reportError(const std::string& message) override;
   void runLoop(ui::Application& app) override;
 
   // --- What the entry points call ---

@@ -25,6 +25,11 @@ namespace host::win32 {
 namespace {
 
 constexpr int kIconSizes[] = {16, 32, 48};
+// The program window's timer that passes the time in while the error box
+// is open.
+constexpr UINT_PTR kBoxTimer = 1;
+// The program window's message that shows the error box.
+constexpr UINT kShowBoxMessage = WM_APP + 1;
 
 ui::Key keyOf(WPARAM vk) {
   switch (vk) {
@@ -133,7 +138,10 @@ Win32Host::Win32Host(bool virtualClock) : virtualClock_(virtualClock), name_(pro
 }
 
 Win32Host::~Win32Host() {
+  // A box not shown yet (a failure at the start, before the loop) is shown
+  // before the program ends.
   app_ = nullptr;
+  showBox();
   for (Win& w : windows_) DestroyWindow(w.hwnd);
   windows_.clear();
   DestroyWindow(program_);
@@ -372,15 +380,46 @@ void Win32Host::setPointer(ui::Pointer shape) {
   SetCursor(cursor_);
 }
 
-void Win32Host::reportError(const std::string& message) {
+bool Win32Host::reportError(const std::string& message) {
   printMessage(message);
-  // The box runs a message loop of its own, which calls the window
-  // procedures: the layer, inside this call, holds back what they report
-  // until the box is closed, and delivers no tick meanwhile.
+  // Shown from the loop, by a message of its own: a report made while the
+  // host answers another program's message (the tests' clock) lets that
+  // answer go first.
+  boxMessage_ = message;
+  PostMessageW(program_, kShowBoxMessage, 0, 0);
+  return true;
+}
+
+void Win32Host::showBox() {
+  if (!boxMessage_) return;
+  const std::wstring text = utf16(*boxMessage_);
+  boxMessage_.reset();
   HWND owner = program_;
   if (app_ && app_->activeForm())
     if (Win* w = find(*app_->activeForm())) owner = w->hwnd;
-  MessageBoxW(owner, utf16(message).c_str(), name_.c_str(), MB_OK | MB_ICONERROR);
+  // The box disables its owner; the program's other windows go with it.
+  std::vector<HWND> disabled;
+  for (Win& w : windows_)
+    if (w.hwnd != owner && IsWindowEnabled(w.hwnd)) {
+      EnableWindow(w.hwnd, FALSE);
+      disabled.push_back(w.hwnd);
+    }
+  if (!virtualClock_) SetTimer(program_, kBoxTimer, USER_TIMER_MINIMUM, nullptr);
+  MessageBoxW(owner, text.c_str(), name_.c_str(), MB_OK | MB_ICONERROR);
+  KillTimer(program_, kBoxTimer);
+  for (HWND hwnd : disabled)
+    if (find(hwnd)) EnableWindow(hwnd, TRUE);
+  if (app_) app_->errorBoxClosed();
+}
+
+void Win32Host::passDuringBox() {
+  // On the virtual clock the tests move the time (kAdvanceMessage), the
+  // box's loop dispatching their messages as the host's own does.
+  if (virtualClock_ || !app_ || !app_->errorBoxOpen() || app_->terminated()) return;
+  const std::int64_t at = now();
+  const std::optional<std::int64_t> due = app_->pass(at);
+  const std::int64_t ms = due ? std::max<std::int64_t>(USER_TIMER_MINIMUM, (*due - at + 999) / 1000) : 100;
+  SetTimer(program_, kBoxTimer, static_cast<UINT>(std::min<std::int64_t>(ms, 1000)), nullptr);
 }
 
 // --- The event loop ---------------------------------------------------------
@@ -444,6 +483,12 @@ LRESULT CALLBACK Win32Host::programProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     return 1;
   }
   switch (msg) {
+    case WM_TIMER:
+      if (wp == kBoxTimer) self->passDuringBox();
+      return 0;
+    case kShowBoxMessage:
+      self->showBox();
+      return 0;
     case WM_CLOSE:
       // The taskbar entry's Close ends the program, as closing the main
       // window does.

@@ -9,9 +9,13 @@
 // high-resolution clock in.
 //
 // Windows calls a window procedure from inside the system's own calls
-// (ShowWindow sends activation and size messages before it returns,
-// MessageBoxW runs a message loop of its own): every report goes to the
-// layer at once, which holds back what arrives while it is inside a call.
+// (ShowWindow sends activation and size messages before it returns): every
+// report goes to the layer at once, which holds back what arrives while it
+// is inside a call. The error box (MessageBoxW) runs a message loop of its
+// own, shown from the loop outside every call of the layer: a timer of the
+// program window passes the time in meanwhile, so that the ticks go on and the windows are
+// painted, and the program's other windows are disabled, as the box's
+// owner is, refusing presses.
 #pragma once
 
 #include <windows.h>
@@ -62,7 +66,7 @@ class Win32Host : public ui::Host {
   void present(ui::Form& form, const std::vector<ui::Rect>& rects) override;
   void setPointer(ui::Pointer shape) override;
   ui::FrameExtents defaultFrame(const ui::Form& form) const override;
-  void reportError(const std::string& message) override;
+  bool reportError(const std::string& message) override;
   void runLoop(ui::Application& app) override;
 
  private:
@@ -101,6 +105,11 @@ class Win32Host : public ui::Host {
   void windowPosChanged(Win& w);
   void setIcons(HWND hwnd, UINT dpi);
   void wait(std::optional<std::int64_t> due);
+  // Shows the error box waiting to be shown, and reports its closing.
+  void showBox();
+  // While the error box is open: passes the time in and sets the program
+  // window's timer for the next due tick.
+  void passDuringBox();
 
   bool virtualClock_;
   std::int64_t virtualNow_ = 0;
@@ -116,6 +125,7 @@ class Win32Host : public ui::Host {
   std::list<Win> windows_;
   ui::Application* app_ = nullptr;
   std::wstring name_;
+  std::optional<std::string> boxMessage_;  // the error box's, until it shows
 };
 
 }  // namespace host::win32

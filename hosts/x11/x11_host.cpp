@@ -4,11 +4,15 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/timerfd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -100,6 +104,12 @@ X11Host::X11Host() : name_(programName()) {
 
 X11Host::~X11Host() {
   while (!windows_.empty()) forget(windows_.front());
+  // A box still open (a failure at the start) stays until it is closed.
+  if (boxPid_ > 0) {
+    while (waitpid(boxPid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    close(boxFd_);
+  }
   for (SDL_Cursor* c : cursors_) SDL_FreeCursor(c);
   close(timerFd_);
   SDL_Quit();
@@ -354,9 +364,75 @@ void X11Host::setPointer(ui::Pointer shape) {
   SDL_SetCursor(cursors_[i]);
 }
 
-void X11Host::reportError(const std::string& message) {
+bool X11Host::reportError(const std::string& message) {
   printMessage(message);
+  // The box is owned by the window with the keyboard focus, and kept in
+  // front of it by the window manager.
+  std::string owner;
+  if (SDL_Window* focus = SDL_GetKeyboardFocus())
+    if (const Win* w = findSdl(SDL_GetWindowID(focus))) owner = std::to_string(w->xid);
+  std::vector<std::string> settings = {std::string(kErrorBoxEnv) + "=" + message,
+                                       std::string(kErrorBoxOwnerEnv) + "=" + owner};
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "PSOHONBA_ERROR_BOX", 18) != 0) env.push_back(*e);
+  for (std::string& v : settings) env.push_back(v.data());
+  env.push_back(nullptr);
+  // The box's process holds the pipe's other end on a descriptor of its
+  // own: the pipe ends when the process does.
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) == 0) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    char* argv[] = {program_invocation_name, nullptr};
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (!failed) {
+      boxPid_ = pid;
+      boxFd_ = fds[0];
+      return true;
+    }
+    close(fds[0]);
+  }
+  // No process to show it: the box blocks the loop until it is closed.
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, name_.c_str(), message.c_str(), SDL_GetKeyboardFocus());
+  return false;
+}
+
+bool X11Host::errorBoxEnded() {
+  if (boxPid_ <= 0) return false;
+  pollfd fd{boxFd_, POLLIN, 0};
+  if (poll(&fd, 1, 0) <= 0) return false;
+  char c;
+  if (read(boxFd_, &c, 1) > 0) return false;  // nothing is written; the end is all
+  close(boxFd_);
+  while (waitpid(boxPid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  boxPid_ = boxFd_ = -1;
+  return true;
+}
+
+std::optional<int> X11Host::showErrorBox() {
+  const char* message = std::getenv(kErrorBoxEnv);
+  if (!message) return std::nullopt;
+  const char* owner = std::getenv(kErrorBoxOwnerEnv);
+  const std::string name = programName();
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  // The owner is the program's window, known to SDL here as a foreign one
+  // (never changed or destroyed by it).
+  SDL_Window* parent = nullptr;
+  if (owner && *owner)
+    parent = SDL_CreateWindowFrom(
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(std::strtoul(owner, nullptr, 10))));
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, name.c_str(), message, parent);
+  if (parent) SDL_DestroyWindow(parent);
+  SDL_Quit();
+  return 0;
 }
 
 // --- The event loop ---------------------------------------------------------
@@ -369,6 +445,7 @@ void X11Host::runLoop(ui::Application& app) {
       dispatch(app, e);
     }
     if (app.terminated()) break;
+    if (errorBoxEnded()) app.errorBoxClosed();
     const std::int64_t now = clockNow();
     retryMaps(now);
     const std::optional<std::int64_t> due = app.pass(now);
@@ -396,8 +473,8 @@ void X11Host::wait(std::optional<std::int64_t> due) {
   if (due) at.it_value = {static_cast<time_t>(*due / 1'000'000), static_cast<long>(*due % 1'000'000 * 1000)};
   timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &at, nullptr);
   XFlush(display_);
-  pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {timerFd_, POLLIN, 0}};
-  while (poll(fds, 2, -1) < 0 && errno == EINTR) {
+  pollfd fds[3] = {{ConnectionNumber(display_), POLLIN, 0}, {timerFd_, POLLIN, 0}, {boxFd_, POLLIN, 0}};
+  while (poll(fds, boxFd_ >= 0 ? 3 : 2, -1) < 0 && errno == EINTR) {
   }
 }
 

@@ -2,10 +2,15 @@
 // with SDL2 (created when first shown, kept while shown and hidden), its
 // pixels put on the screen through an image of the window's own format
 // (hosts/x11/x11_image.h), enlarged by a whole-number scale on high-density
-// screens, with mouse and keyboard input, pointer shapes, the error dialog,
+// screens, with mouse and keyboard input, pointer shapes, the error box,
 // and the loop, which reads the monotonic clock and passes the time in. The
 // host never waits on the window manager: a window is mapped without waiting
 // for the manager to act, and the loop goes on whatever it does.
+//
+// The error box is SDL's message box, which blocks while it is open: it is
+// shown by a process of its own (the program started again, which only
+// shows the box: showErrorBox), so that the loop goes on meanwhile, and its
+// end is the box's closing.
 #pragma once
 
 #include <array>
@@ -47,6 +52,12 @@ class X11Host : public ui::Host {
   static std::int64_t clockNow();
   // Device pixels per layer pixel.
   int scale() const { return scale_; }
+  // The process that shows the error box: when the environment asks for a
+  // box (kErrorBoxEnv, its owner's X window in kErrorBoxOwnerEnv), shows it
+  // and returns the exit code; nothing otherwise.
+  static constexpr const char* kErrorBoxEnv = "PSOHONBA_ERROR_BOX";
+  static constexpr const char* kErrorBoxOwnerEnv = "PSOHONBA_ERROR_BOX_OWNER";
+  static std::optional<int> showErrorBox();
 
   void showWindow(ui::Form& form) override;
   void hideWindow(ui::Form& form) override;
@@ -55,7 +66,7 @@ class X11Host : public ui::Host {
   void present(ui::Form& form, const std::vector<ui::Rect>& rects) override;
   void setPointer(ui::Pointer shape) override;
   ui::FrameExtents defaultFrame(const ui::Form& form) const override;
-  void reportError(const std::string& message) override;
+  bool reportError(const std::string& message) override;
   void runLoop(ui::Application& app) override;
 
  private:
@@ -96,12 +107,18 @@ class X11Host : public ui::Host {
   void presentExposed();
   void retryMaps(std::int64_t now);
   void wait(std::optional<std::int64_t> due);
+  // Whether the error box's process has ended (the box was closed); then
+  // it is reaped.
+  bool errorBoxEnded();
 
   std::list<Win> windows_;        // a window forgotten leaves the others where they are
   _XDisplay* display_ = nullptr;  // the X connection, from the first window
   PixelFormat format_;            // of the screen, from the first window
   unsigned long frameExtentsAtom_ = 0;
   int timerFd_ = -1;
+  // The open error box: its process, and a pipe that ends with it.
+  int boxPid_ = -1;
+  int boxFd_ = -1;
   int scale_ = 1;
   std::vector<unsigned long> icon_;       // _NET_WM_ICON data, made with the first window
   std::array<SDL_Cursor*, 3> cursors_{};  // arrow, cross, hand

@@ -8,7 +8,8 @@
 # gives it); its caption and icon; one taskbar entry; the pot's frames; the
 # client pixels those of the headless layer at the same moment; "Návod" and
 # "DO TOHO!"; the instructions window hidden while maximised and restored
-# after it is shown again; a runner caught; "Konec" and exit code 0; the
+# after it is shown again; a runner caught; "Konec" and exit code 0; a
+# failure in a handler, its error box open while the game goes on; the
 # windows twice as large at PSOHONBA_SCALE=2, every 2 × 2 block one layer
 # pixel; twice as large at 144 dpi (Wine's LogPixels); and the taskbar
 # entry's Close ending the program.
@@ -217,6 +218,60 @@ click_client "$w" 30 155
 wait_game_exit 20
 expect_eq "$GAME_RC" 0 "exit code after Konec"
 step "Konec: exit code 0"
+
+# --- A failure in a handler -----------------------------------------------
+# With five timers from 1500 ms on (PSOHONBA_TIMERS), a lane whose runner
+# reaches the edge cannot start its return, as on a system out of timers,
+# and fails on every tick of its mover from then on: the error box shows.
+# While it is open the time goes on and the board is painted (the other
+# runners run on), and a click on the board's "Konec" does nothing, neither
+# then nor once the box is closed (Return); the game goes on after it.
+step "a failure in a handler"
+# The box bears the program's name (the program file's, without ".exe"),
+# as the program window may (Wine maps it or not): one more window of that
+# name than before the failure.
+program_name=$(basename "$GAME")
+program_name=${program_name%%.*}
+named_psohonba() { xdotool search --onlyvisible --name "^$program_name\$" 2>/dev/null | wc -l; }
+box_open() { (($(named_psohonba) > before_box)); }
+box_closed() { ! box_open; }
+start_wine_game PSOHONBA_SCALE= PSOHONBA_TIMERS=5@1500
+w=$(wait_window "$WELCOME")
+click_client "$w" 264 148
+b=$(wait_window "$BOARD")
+before_box=$(named_psohonba)
+# The first failure, 100 ms at a time.
+t=1500
+until box_open; do
+  ((t < 6000)) || fail "no error box by $t ms"
+  t=$((t + 100))
+  advance "$t"
+  wait_for 2 box_open || true
+done
+step "error box shown at $t ms"
+scene=$("$XPROBE" --win "$b" hash 0 0 480 297)
+t=$((t + 200))
+advance "$t"
+expect_soon "$b" != "$scene" "the board at $t ms, the box open" hash 0 0 480 297
+box_open || fail "the box went by itself"
+click_client "$b" 20 316
+t=$((t + 100))
+advance "$t"
+box_open || fail "the box went by itself"
+window_shown "$BOARD" || fail "a click on the board's Konec while the box was open hid the board"
+step "the board painted at $t ms with the box open; a click on Konec refused"
+press_keys Return
+wait_for 20 box_closed || fail "Return did not close the box"
+scene=$("$XPROBE" --win "$b" hash 0 0 480 297)
+t=$((t + 200))
+advance "$t"
+expect_soon "$b" != "$scene" "the board at $t ms, after the box" hash 0 0 480 297
+window_shown "$BOARD" || fail "the click on the board's Konec made while the box was open was delivered after it"
+step "box closed: the click not delivered, the game goes on"
+game_running || fail "the program ended"
+# The lane fails on: ended from outside.
+wine taskkill /f /im "$(basename "$GAME")" >/dev/null 2>&1 || true
+wait_game_exit 20
 
 # The welcome window (X window $1) at scale 2 ($2 says how it got there): its
 # place and sizes on both sides (the frame is not compared here: Wine
