@@ -5,14 +5,14 @@
 #   deb    the Debian package (the native preset, cpack)
 #   zip    the Windows edition's zip (the windows preset, hosts/win32/pack.py)
 #   web    the web edition's site and single file (scripts/web.sh)
-#   arm64  the arm64 Debian package (as scripts/arches.sh makes it), when the
-#          arm64 sysroot of scripts/arches.sh is there in SOURCE/build-arches
-#          (named alone, it is required)
+#   arm64  the arm64 Debian package (as scripts/arches.sh makes it, with the
+#          arm64 sysroot that scripts/arches.sh has made in SOURCE): only when
+#          named
 # Only the artefacts are built, not the tests; each clone builds its own
 # native build tools in its own native build folder, which the cross builds
 # take. On a difference it says which member of the package, which entry of
 # the zip, which file of the site differs, and how.
-#   check_reproducible.sh SOURCE WORK [deb|zip|web|arm64]...
+#   check_reproducible.sh SOURCE WORK [deb|zip|web|arm64]...   (deb zip web when none is named)
 # SOURCE's tracked files as they are (committed or not) are what is built;
 # WORK is emptied and holds the two clones.
 set -euo pipefail
@@ -20,22 +20,13 @@ src=$(cd "${1:?usage: check_reproducible.sh SOURCE WORK [deb|zip|web|arm64]...}"
 work=${2:?usage: check_reproducible.sh SOURCE WORK [deb|zip|web|arm64]...}
 shift 2
 parts=("$@")
-arm64_required=false
-if ((${#parts[@]})); then
-  [[ " ${parts[*]} " == *" arm64 "* ]] && arm64_required=true
-else
-  parts=(deb zip web arm64)
-fi
+((${#parts[@]})) || parts=(deb zip web)
 has() { [[ " ${parts[*]} " == *" $1 "* ]]; }
 jobs=${PSOHONBA_JOBS:-1}
 sysroot64=$src/build-arches/sysroot-arm64
 if has arm64 && [[ ! -f $sysroot64/.made ]]; then
-  if $arm64_required; then
-    echo "check_reproducible: no arm64 sysroot in $sysroot64 (scripts/arches.sh arm64 makes it)" >&2
-    exit 1
-  fi
-  echo "check_reproducible: arm64 skipped: no sysroot in $sysroot64 (scripts/arches.sh arm64 makes it)"
-  parts=("${parts[@]/arm64/}")
+  echo "check_reproducible: no arm64 sysroot in $sysroot64 (scripts/arches.sh arm64 makes it)" >&2
+  exit 1
 fi
 
 # The commit to build: HEAD with the tracked files' changes, if any.
