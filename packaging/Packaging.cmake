@@ -148,6 +148,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # (packaging/cpack-epoch.cmake.in).
 configure_file(${PACKAGING_SRC}/cpack-epoch.cmake.in ${PACKAGING_GEN}/cpack-epoch.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PACKAGING_GEN}/cpack-epoch.cmake)
+# Its folders 755 and its ar members 644 whatever the umask of the shell
+# that runs cpack, which cpack would otherwise write into them.
+set(CPACK_PRE_BUILD_SCRIPTS ${PACKAGING_SRC}/cpack-modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PACKAGING_SRC}/cpack-modes.cmake)
 # One package of the files without a component and the "games" component;
 # the plain install's "bin" component stays out.
 set(CPACK_DEB_COMPONENT_INSTALL ON)

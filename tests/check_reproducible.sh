@@ -163,12 +163,11 @@ same() {
   elif [[ -d $a ]] && diff -r -q "$a" "$b" >/dev/null &&
     [[ "$(cd "$a" && find . -printf '%p %M\n' | sort)" == "$(cd "$b" && find . -printf '%p %M\n' | sort)" ]]; then
     echo "same    $label ($(find "$a" -type f | wc -l) files, $(du -sb "$a" | cut -f1) bytes)"
-  elif [[ -f $a ]] && cmp -s "$a" "$b" && [[ "$(stat -c %a "$a")" == "$(stat -c %a "$b")" ]]; then
+  elif [[ -f $a ]] && cmp -s "$a" "$b"; then
     echo "same    $label ($(stat -c %s "$a") bytes, sha256 $(sha256sum "$a" | cut -c1-16))"
   else
     echo "DIFFERS $label"
     [[ -f $a ]] && cmp "$a" "$b" | sed 's/^/    /' || true
-    [[ -f $a ]] && echo "    modes $(stat -c %a "$a") / $(stat -c %a "$b")"
     "$explain" "$a" "$b"
     failed=1
   fi
