@@ -91,9 +91,9 @@ failed=0
 # --- How two files differ ------------------------------------------------------
 # A program: its build ID and the first bytes that differ.
 explain_program() {
-  if readelf -n "$1" >/dev/null 2>&1; then
+  if [[ "$(head -c 4 "$1" | od -An -tx1 | tr -d ' ')" == 7f454c46 ]]; then
     diff <(readelf -n "$1" | grep -i 'build id') <(readelf -n "$2" | grep -i 'build id') | sed 's/^/      /' || true
-  elif objdump -p "$1" 2>/dev/null | grep -q '^Time/Date'; then
+  elif objdump -p "$1" 2>/dev/null | grep '^Time/Date' >/dev/null; then
     diff <(objdump -p "$1" | grep '^Time/Date') <(objdump -p "$2" | grep '^Time/Date') | sed 's/^/      /' || true
   fi
   cmp -l "$1" "$2" 2>/dev/null | head -n 5 | awk '{printf "      byte %d: %s / %s (octal)\n", $1, $2, $3}' || true
