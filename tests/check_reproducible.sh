@@ -167,7 +167,7 @@ same() {
     echo "same    $label ($(stat -c %s "$a") bytes, sha256 $(sha256sum "$a" | cut -c1-16))"
   else
     echo "DIFFERS $label"
-    [[ -f $a ]] && cmp "$a" "$b" | sed 's/^/    /' || true
+    if [[ -f $a ]]; then cmp "$a" "$b" | sed 's/^/    /'; fi
     "$explain" "$a" "$b"
     failed=1
   fi
