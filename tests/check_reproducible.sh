@@ -167,7 +167,7 @@ same() {
     echo "same    $label ($(stat -c %s "$a") bytes, sha256 $(sha256sum "$a" | cut -c1-16))"
   else
     echo "DIFFERS $label"
-    if [[ -f $a ]]; then cmp "$a" "$b" | sed 's/^/    /'; fi
+    if [[ -f $a ]]; then cmp "$a" "$b" | sed 's/^/    /' || true; fi
     "$explain" "$a" "$b"
     failed=1
   fi
