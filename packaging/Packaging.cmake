@@ -14,6 +14,10 @@ set(PSOHONBA_MAINTAINER "Psohonba maintainers <psohonba@users.noreply.github.com
     CACHE STRING "Maintainer named in the Debian package and its changelog")
 
 set(PACKAGING_SRC ${CMAKE_CURRENT_LIST_DIR})
+# The folders an install makes are 755 whatever the umask of the shell that
+# installs (the package's folders among them).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                WORLD_READ WORLD_EXECUTE)
 set(PACKAGING_GEN ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${PACKAGING_GEN}/doc ${PACKAGING_GEN}/man)
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
@@ -138,6 +142,16 @@ if(CMAKE_CROSSCOMPILING)
   endif()
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The same package from the same sources, wherever and whenever it is made:
+# every date in it (the ar members', the tar entries') is the last commit's,
+# SOURCE_DATE_EPOCH when it is set, else read from git when cpack runs
+# (packaging/cpack-epoch.cmake.in).
+configure_file(${PACKAGING_SRC}/cpack-epoch.cmake.in ${PACKAGING_GEN}/cpack-epoch.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PACKAGING_GEN}/cpack-epoch.cmake)
+# Its folders 755 and its ar members 644 whatever the umask of the shell
+# that runs cpack, which cpack would otherwise write into them.
+set(CPACK_PRE_BUILD_SCRIPTS ${PACKAGING_SRC}/cpack-modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PACKAGING_SRC}/cpack-modes.cmake)
 # One package of the files without a component and the "games" component;
 # the plain install's "bin" component stays out.
 set(CPACK_DEB_COMPONENT_INSTALL ON)

@@ -15,23 +15,29 @@
 #   scripts/web.sh bench         builds, then measures the page against its
 #                                budgets (bench/web)
 # The build tools (font rasterizer, picture embedder, icon writer) run natively
-# from build-tools (scripts/cross-tools.sh); the game itself is built in
-# build-web/wasm (the web preset of CMakePresets.json).
+# from build-tools (scripts/cross-tools.sh), or from the native build folder
+# that PSOHONBA_NATIVE_TOOLS names; the game itself is built in
+# build-web/wasm (the web preset of CMakePresets.json). PSOHONBA_JOBS sets
+# the build's jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/build-web
-jobs=$(nproc)
+jobs=${PSOHONBA_JOBS:-$(nproc)}
 
 # Debian's emscripten runs its JavaScript tools with Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
 
 build() {
   bash scripts/deps.sh --web
-  bash scripts/cross-tools.sh
+  local tools=${PSOHONBA_NATIVE_TOOLS:-}
+  if [[ -z $tools ]]; then
+    bash scripts/cross-tools.sh
+    tools=$root/build-tools
+  fi
   # Its own HTML output step is broken in this emscripten: it makes the
   # script and the WebAssembly, and the page is ours (hosts/web/index.html).
-  cmake --preset web >/dev/null
+  cmake --preset web -DPSOHONBA_NATIVE_TOOLS="$tools" >/dev/null
   cmake --build --preset web -j"$jobs"
 
   local site=$out/site
@@ -43,7 +49,7 @@ build() {
   # allows no inline script or style), the manifest and the WebAssembly.
   cp hosts/web/index.html hosts/web/page.css hosts/web/start.js hosts/web/site.js hosts/web/manifest.webmanifest \
     "$out/wasm/hosts/web/psohonba.wasm" "$site/"
-  local bmp2png=$root/build-tools/psohonba-bmp2png
+  local bmp2png=$tools/psohonba-bmp2png
   "$bmp2png" pictures/icon.bmp "$site/psohonba.png"
   # The home-screen icons: the 32-pixel icon enlarged pixel for pixel (6 and
   # 16 times), and a maskable one at 9 times (wholly within the circle that
@@ -55,6 +61,8 @@ build() {
     "$out/psohonba.html"
   # Last: the service worker's cache is named by the site's content.
   python3 hosts/web/worker.py hosts/web/sw.js "$site"
+  # Readable by any web server, whatever the umask of the build.
+  chmod -R u=rwX,go=rX "$site" "$out/psohonba.html"
   echo "Site: $site/   Single file: $out/psohonba.html"
 }
 

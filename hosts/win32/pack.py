@@ -3,11 +3,32 @@
 
 The zip holds psohonba.exe, LICENCE.txt and ČTĚTE-MĚ.txt in a folder
 psohonba/, the texts with Windows line ends (CR LF) and a UTF-8 mark that
-Notepad reads them by; every entry dated 1 January 2026, so that the same
-program gives the same zip.
+Notepad reads them by. Every entry is dated by the time of the last commit
+(SOURCE_DATE_EPOCH when it is set, else git's, else 1 January 2026; in UTC
+as the zip's dates have no zone), so that the same sources give the same
+zip wherever and whenever it is packed.
 """
+import os
+import subprocess
 import sys
+import time
 import zipfile
+
+
+def source_date():
+    epoch = os.environ.get("SOURCE_DATE_EPOCH")
+    if not epoch:
+        repo = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+        try:
+            epoch = subprocess.run(["git", "-C", repo, "log", "-1", "--format=%ct"], capture_output=True, text=True,
+                                   check=True).stdout.strip()
+        except (OSError, subprocess.CalledProcessError):
+            epoch = ""
+        # Sources without git history: a fixed date, the same for every build.
+        epoch = epoch or "1767225600"
+    # A zip cannot hold a date before 1980.
+    return time.gmtime(max(int(epoch), 315532800))[:6]
+
 
 def text(path):
     with open(path, encoding="utf-8") as f:
@@ -16,7 +37,7 @@ def text(path):
 
 def main():
     out, program, licence, howto = sys.argv[1:5]
-    stamp = (2026, 1, 1, 0, 0, 0)
+    stamp = source_date()
     with open(program, "rb") as f:
         exe = f.read()
     entries = [
