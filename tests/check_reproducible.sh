@@ -22,7 +22,7 @@ shift 2
 parts=("$@")
 ((${#parts[@]})) || parts=(deb zip web)
 has() { [[ " ${parts[*]} " == *" $1 "* ]]; }
-jobs=${PSOHONBA_JOBS:-1}
+jobs=${PSOHONBA_JOBS:-$(nproc)}
 sysroot64=$src/build-arches/sysroot-arm64
 if has arm64 && [[ ! -f $sysroot64/.made ]]; then
   echo "check_reproducible: no arm64 sysroot in $sysroot64 (scripts/arches.sh arm64 makes it)" >&2
