@@ -58,7 +58,10 @@ function statusTexts(page) {
 // axe-core's violations on the page as it stands, one line each (rule and
 // the elements it found).
 async function axeViolations(page) {
-  if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.evaluate(AXE);
+  // axe's source as one expression, which puppeteer and WebDriver alike run
+  // in the page.
+  if (!(await page.evaluate(() => typeof window.axe === 'object')))
+    await page.evaluate(`(function () {\n${AXE}\n}).call(window)`);
   return page.evaluate(async () => {
     const r = await window.axe.run(document, { resultTypes: ['violations'] });
     return r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);

@@ -19,7 +19,8 @@ const site = game.siteAndBrowsers(() => ({ scale: 1 }), { launch: launchWebKit, 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 
 // Each element that a reader announces, in the order of the page: computed
-// role and label, the focused one marked, a live region with its text.
+// role and label (a text's own text), the focused one marked, a live region
+// marked.
 async function roles(page) {
   const s = page.session;
   const found = await s.cmd('POST', '/elements', { using: 'css selector', value:
@@ -31,24 +32,34 @@ async function roles(page) {
     const label = await s.cmd('GET', `/element/${id}/computedlabel`);
     const [live, text, focused] = await page.evaluate((el) =>
       [el.getAttribute('aria-live'), el.textContent, document.activeElement === el], el);
-    let line = `${role} "${label}"`;
+    // A text without a role of its own is named by its text.
+    let line = `${role} "${label || text}"`;
     if (focused) line += ' focused';
-    if (live) line += ` live=${live} "${text}"`;
+    if (live) line += ` live=${live}`;
     if (role) lines.push(line);
   }
   return lines;
 }
 
-const WELCOME = ['dialog "Vítejte ve frontě"', 'button "DO TOHO!" focused', 'button "Konec"', 'button "Návod"'];
+const WELCOME = ['dialog "Vítejte ve frontě"', 'generic "Psohonba"', 'generic "Připravte si žaludky"',
+  'generic "Začínáme!!!!"', 'generic "Verze 1.1"', 'button "DO TOHO!" focused', 'button "Konec"', 'button "Návod"'];
 const UNFOCUSED_WELCOME = WELCOME.map((l) => l.replace(' focused', ''));
+const INSTRUCTION_LINES = [
+  'Jste novým zaměstnancem školní jídelny', 'a tak musíte nachytat nějaké suroviny ',
+  'na vepřovou kýtu. Pejsky chytáte stiskem ', 'myši u jednotlivých nešťastníků. Nesmíte  ',
+  'je nechat utéci, chytat příliš u stěny (to byste ', 'se zamotali) a ani chytat za nějakou vidi-',
+  'telnou bariérou - v těchto případech vám ', 'ubude šance - pokud jich vyplácáte 11,',
+  'máte smůlu. Za 8 úlovků vítězíte.',
+];
 const board = (message, chances) => [
-  'dialog "Obtížnost 1"', 'img "Park se psy"', `generic "" live=polite "${message}"`,
-  ...(chances ? [`generic "" live=polite "${chances}"`] : []), 'button "Konec" focused', 'button "Znovu"',
+  'dialog "Obtížnost 1"', 'image "Park se psy"', `generic "${message}" live=polite`,
+  ...(chances ? [`generic "${chances}" live=polite`] : []), 'button "Konec" focused', 'button "Znovu"',
 ];
 const TREES = {
   welcome: WELCOME,
   instructions: [...UNFOCUSED_WELCOME, 'dialog "Form6" focused',
-    'button "Minimalizovat"', 'button "Maximalizovat"', 'button "Zavřít"', 'group "Jak na to?"'],
+    'button "Minimalizovat"', 'button "Maximalizovat"', 'button "Zavřít"', 'group "Jak na to?"',
+    ...INSTRUCTION_LINES.map((l) => `generic "${l}"`)],
   board: [...UNFOCUSED_WELCOME, ...board('', 'Šance: 10')],
   won: [...UNFOCUSED_WELCOME, ...board(a11y.WIN_MESSAGE, 'Šance: 8')],
   lost: [...UNFOCUSED_WELCOME, ...board(a11y.LOSS_MESSAGE, null)],
