@@ -323,12 +323,12 @@ async function edgeTable(d, url) {
     addEventListener('pointerup', () => window.psohonbaReleases++);
   });
   const wrong = [];
-  for (const [name, [x, y], game, hit] of presses(DO_TOHO_BOX)) {
+  for (const [name, [x, y], pixel, hit] of presses(DO_TOHO_BOX)) {
     const n = await page.evaluate(() => window.psohonbaReleases);
     await page.mouse.click(x, y);
     await harness.until('the release handled', () => page.evaluate((n) => window.psohonbaReleases > n, n));
     const shown = !!(await harness.windowNamed(page, game.BOARD));
-    if (shown !== hit) wrong.push(`DO TOHO!, ${name}: CSS (${x}, ${y}), game pixel ${game}, board ${shown ? 'shown' : 'not shown'}`);
+    if (shown !== hit) wrong.push(`DO TOHO!, ${name}: CSS (${x}, ${y}), game pixel ${pixel}, board ${shown ? 'shown' : 'not shown'}`);
     if (shown) {
       await harness.clickClient(page, game.BOARD, ...game.BOARD_KONEC);
       await game.windowShown(page, game.BOARD, false);
@@ -354,9 +354,9 @@ async function edgeTable(d, url) {
     if (!table) table = (await pointerMap(d, game.BOARD, game.reference('Form2', RUNNER_AT, start))).presses(RUNNER_BOX);
     const chosen = table.filter(which);
     const clicks = [...start];
-    for (const [, [x, y], game] of chosen) {
+    for (const [, [x, y], pixel] of chosen) {
       await page.mouse.click(x, y);
-      clicks.push([RUNNER_AT, 'Form2', ...game]);
+      clicks.push([RUNNER_AT, 'Form2', ...pixel]);
     }
     await game.advance(page, 200);
     const ref = game.reference('Form2', 200, clicks);
