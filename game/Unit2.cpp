@@ -46,7 +46,9 @@ TForm2::TForm2(ui::Application& app) : ui::Form(app) {
   // Elements in stacking order: later ones are drawn over earlier ones and
   // take presses first; the push buttons lie above them all.
   Image1 = picture(this, -16, -8, 497, 305, "Form2_Image1", false, true);
+  Image1->AccessibleName = "Park se psy";
   Label1 = new ui::Label(this);
+  Label1->StatusText = true;
   Label1->SetBounds(8, 336, 0, 0);
   Label1->Font = ui::Font("MS Sans Serif", 19, ui::fsItalic);
   Label1->Color = ui::clRed;
@@ -62,6 +64,7 @@ TForm2::TForm2(ui::Application& app) : ui::Form(app) {
   Image11 = picture(this, 320, 306, 25, 25, "Form2_Image5", false, false);
   Image12 = picture(this, 240, 8, 105, 73, "Form2_Image12", true, false);
   Label2 = new ui::Label(this);
+  Label2->StatusText = true;
   Label2->SetBounds(352, 312, 0, 0);
   Label2->Font = ui::Font("MS Sans Serif", 16, ui::fsItalic);
   Image13 = picture(this, 8, 80, 113, 25, "Form2_Image13", true, false);

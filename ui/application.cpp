@@ -213,6 +213,24 @@ void Application::keyUp(Form& f, Key key) {
   });
 }
 
+void Application::focusRequest(Form& f, int id) {
+  deliver([this, &f, id] {
+    dispatch([&] {
+      Control* c = f.element(id);
+      if (f.Visible && c && c->showing() && c->isTabStop()) f.setFocus(c);
+    });
+  });
+}
+
+void Application::invoke(Form& f, int id) {
+  deliver([this, &f, id] {
+    dispatch([&] {
+      Control* c = f.element(id);
+      if (f.Visible && c && c->showing()) c->invoke();
+    });
+  });
+}
+
 void Application::closeRequest(Form& f) {
   deliver([this, &f] {
     if (!refusingInput()) dispatch([&] { f.Close(); });
@@ -296,6 +314,14 @@ void Application::flushNow() {
     if (!f->needsPaint()) continue;
     const std::vector<Rect> rects = f->paintDirty();
     if (!rects.empty()) host_.present(*f, rects);
+  }
+  // Each shown window's description, when it differs from the one told last.
+  for (const auto& f : forms_) {
+    if (!f->Visible) continue;
+    Description d = describe(*f);
+    if (f->described_ == d) continue;
+    f->described_ = std::move(d);
+    host_.describe(*f, *f->described_);
   }
   updatePointer();
 }

@@ -130,6 +130,13 @@ class Application {
   void mouseCancel(Form& f);
   void keyDown(Form& f, Key key, bool shift = false);
   void keyUp(Form& f, Key key);
+  // Requests of assistive technology, naming an element by its number on
+  // its window (Item::id): the keyboard focus to a push button (a screen
+  // reader moved its focus there), and an element's action (a press with
+  // no pointer, Control::invoke). An element that is not shown, or cannot
+  // take the focus, is left alone.
+  void focusRequest(Form& f, int id);
+  void invoke(Form& f, int id);
 
   // --- Reports from the window system ---
   // A close request (a title-bar close box, the taskbar's Close, the window
@@ -148,7 +155,8 @@ class Application {
   void windowFrameKnown(Form& f, const FrameExtents& frame);
 
   // --- Painting: repaints every shown window's changes and hands them to
-  // the host (not inside a call: the pass after it paints).
+  // the host, with the description of each shown window that changed (not
+  // inside a call: the pass after it paints).
   void flush();
 
   // Runs a handler; a failure it raises is reported and the loop goes on.

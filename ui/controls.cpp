@@ -97,6 +97,13 @@ void Image::paint(Painter& p) const {
   if (Picture.get()) p.drawBitmap(*Picture.get(), Left, Top, Transparent);
 }
 
+bool Image::describe(Item& out) const {
+  if (AccessibleName.empty()) return false;
+  out.kind = ItemKind::Picture;
+  out.text = AccessibleName;
+  return true;
+}
+
 void Image::released(bool inside) {
   if (!secondPress_) Control::released(inside);
 }
@@ -152,6 +159,13 @@ void Label::setTransparent(const bool& t) {
   if (showing()) invalidate();
 }
 
+bool Label::describe(Item& out) const {
+  out.kind = ItemKind::Label;
+  out.text = Caption;
+  out.status = StatusText;
+  return true;
+}
+
 void Label::paint(Painter& p) const {
   if (!Transparent) p.fillRect(boundsRect(), backgroundColor());
   const ui::Font& f = effectiveFont();
@@ -203,6 +217,12 @@ void Button::keyUp(Key key) {
   const bool clicked = keyDown_;
   setState(false, mouseInside_, false);
   if (clicked) click();
+}
+
+bool Button::describe(Item& out) const {
+  out.kind = ItemKind::Button;
+  out.text = Caption;
+  return true;
 }
 
 void Button::paint(Painter& p) const {
@@ -269,6 +289,12 @@ void GroupBox::setColor(const ui::Color& c) {
   if (c == Color.get()) return;
   Color.value_ = c;
   if (showing()) invalidate();
+}
+
+bool GroupBox::describe(Item& out) const {
+  out.kind = ItemKind::Group;
+  out.text = Caption;
+  return true;
 }
 
 void GroupBox::paint(Painter& p) const {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ui/bitmap.h"
+#include "ui/description.h"
 #include "ui/font.h"
 #include "ui/geometry.h"
 #include "ui/object.h"
@@ -89,6 +90,14 @@ class Control : public Object {
   virtual void keyDown(Key /*key*/) {}
   virtual void keyUp(Key /*key*/) {}
   virtual void focusChanged() {}
+  // What a reader of the screen is told of the element: its kind and text
+  // (Item::kind, Item::text, Item::status); false for an element that says
+  // nothing in words. The form fills in the rest (ui/description.h).
+  virtual bool describe(Item& /*out*/) const { return false; }
+  // The element's action as assistive technology asks for it (a screen
+  // reader's press, with no pointer): a push button clicks; the rest offer
+  // no action.
+  virtual void invoke() {}
 
  protected:
   // Marks the element's whole box to be painted again.
@@ -134,7 +143,11 @@ class Image : public Control {
   explicit Image(Container* parent);
   Property<const Bitmap*, Image> Picture;
   Property<bool, Image> Transparent;
+  // The picture's name for a reader of the screen; a picture without one is
+  // decoration.
+  std::string AccessibleName;
   void paint(Painter& p) const override;
+  bool describe(Item& out) const override;
   // The second press of a double click runs no click handler of a picture.
   void pressed(bool secondOfDoubleClick) override { secondPress_ = secondOfDoubleClick; }
   void released(bool inside) override;
@@ -155,10 +168,14 @@ class Label : public Control {
   bool ParentColor = true;
   bool ParentFont = true;
   bool AutoSize = true;
+  // A status text: one that tells how things stand as they change (a
+  // reader of the screen says each new text of it as it comes).
+  bool StatusText = false;
 
   ui::Color backgroundColor() const;
   const ui::Font& effectiveFont() const;
   void paint(Painter& p) const override;
+  bool describe(Item& out) const override;
   // Sets the box to the text's extent, keeping left and top.
   void adjustSize();
 
@@ -195,6 +212,8 @@ class Button : public Control {
   void keyDown(Key key) override;
   void keyUp(Key key) override;
   void focusChanged() override { invalidate(); }
+  bool describe(Item& out) const override;
+  void invoke() override { click(); }
 
  private:
   void setCaption(const std::string& s);
@@ -212,6 +231,7 @@ class GroupBox : public Control, public Container {
   bool ParentFont = true;
 
   void paint(Painter& p) const override;
+  bool describe(Item& out) const override;
   Container* asContainer() override { return this; }
   ui::Color containerColor() const override { return Color; }
   const ui::Font& containerFont() const override;

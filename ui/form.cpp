@@ -196,6 +196,11 @@ std::vector<Control*> Form::stackingOrder() const {
   return out;
 }
 
+Control* Form::element(int id) const {
+  const std::vector<Control*> order = stackingOrder();
+  return id >= 0 && id < static_cast<int>(order.size()) ? order[static_cast<std::size_t>(id)] : nullptr;
+}
+
 void Form::paintRect(const Rect& r) {
   Painter p(buffer_, r);
   if (p.nothingToPaint()) return;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/controls.h"
+#include "ui/description.h"
 #include "ui/host.h"
 #include "ui/painter.h"
 #include "ui/scrollbars.h"
@@ -92,6 +93,8 @@ class Form : public Object, public Container {
   Pointer pointerAt(int x, int y) const;
   // Every element in stacking order, group boxes followed by their elements.
   std::vector<Control*> stackingOrder() const;
+  // The element of that number in the stacking order (Item::id), or nullptr.
+  Control* element(int id) const;
 
   // Mouse input, routed by the application.
   void pressAt(int x, int y, bool doubleClick);
@@ -137,6 +140,8 @@ class Form : public Object, public Container {
   // Tells the host of a change, as a call of the layer.
   void hostBoundsOrCaption(void (Host::*change)(Form&));
   void collect(const Container& c, std::vector<Control*>& out) const;
+  // The description last told to the host (Application::flushNow).
+  std::optional<Description> described_;
 
   Application& app_;
   std::vector<std::unique_ptr<Timer>> timers_;

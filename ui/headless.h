@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ class HeadlessHost : public Host {
   void showWindow(Form& form) override;
   void hideWindow(Form& form) override;
   void present(Form& form, const std::vector<Rect>& rects) override;
+  void describe(Form& form, const Description& d) override {
+    described[&form] = d;
+    ++describes;
+  }
   void setPointer(Pointer shape) override { pointer = shape; }
   void activated(Form* form) override { handedTo.push_back(form); }
   FrameExtents defaultFrame(const Form&) const override { return kClassicFrame; }
@@ -39,6 +44,9 @@ class HeadlessHost : public Host {
   // Every rectangle handed over for presenting, and how many hand-overs.
   std::vector<Rect> presented;
   int presents = 0;
+  // The description last told of each window, and how many were told.
+  std::map<const Form*, Description> described;
+  int describes = 0;
 };
 
 inline constexpr std::int64_t ms(std::int64_t v) { return v * 1000; }

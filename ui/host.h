@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/description.h"
 #include "ui/geometry.h"
 
 namespace ui {
@@ -67,6 +68,10 @@ class Host {
   virtual void boundsChanged(Form& /*form*/) {}
   // The form painted these parts of its client buffer: put them on screen.
   virtual void present(Form& form, const std::vector<Rect>& rects) = 0;
+  // What a shown window shows, in words, for a reader of the screen: told
+  // when the window is first painted and again each time it changes (a
+  // text, the focus, an element shown or hidden), never when it has not.
+  virtual void describe(Form& /*form*/, const Description& /*description*/) {}
   virtual void setPointer(Pointer shape) = 0;
   // The layer handed activation on after the active window was hidden or
   // minimised: to this window, the shown one active last (nullptr: none of

@@ -12,6 +12,13 @@
 // inside the visible page (fit) and tells the program of such a move as a
 // window manager would.
 //
+// Assistive technology reads a mirror of each window: the program
+// describes what the window shows (ui/description.h) and the page keeps, in
+// the window's element, a visually hidden element for each text, picture
+// and push button (describe); the canvases are hidden from it. The layer's
+// focused button is the page's focused element, and the keys go to the
+// program from the element that has the focus.
+//
 // This file is built into psohonba.js (--pre-js), so it shares the module's
 // scope: Module, HEAPU8 and HEAPU32 are the module's own.
 var Desktop = (function () {
@@ -165,10 +172,16 @@ var Desktop = (function () {
   // already was the active one.
   function markActive(win) {
     if (win) win.el.style.zIndex = String(++zTop);
-    if (win === active) return false;
+    if (win === active) {
+      if (win && !win.el.contains(document.activeElement)) focusWindow(win);
+      return false;
+    }
     if (active) active.el.classList.remove('active');
     active = win;
-    if (win) win.el.classList.add('active');
+    if (win) {
+      win.el.classList.add('active');
+      focusWindow(win);
+    }
     return true;
   }
 
@@ -192,6 +205,10 @@ var Desktop = (function () {
     root.setAttribute('role', 'dialog');
     root.setAttribute('aria-label', caption);
     root.hidden = true;
+    // The window itself takes the focus where the program has no focused
+    // button in it; the page draws no outline of its own around it.
+    root.tabIndex = -1;
+    root.style.outline = 'none';
     const bar = el('div', 'titlebar', root);
     // The icon stands for the system menu: a window without one shows the
     // caption alone.
@@ -204,15 +221,22 @@ var Desktop = (function () {
     }
     const title = el('span', 'caption', bar);
     title.textContent = caption;
+    // The window is named by its caption: the title says it once.
+    title.setAttribute('aria-hidden', 'true');
     const client = el('div', 'client', root);
+    // Assistive technology reads the mirror, not the pixels.
+    client.setAttribute('aria-hidden', 'true');
     const canvas = el('canvas', '', client);
     canvas.style.cursor = cursor;
+    const mirror = el('div', 'mirror', root);
+    hideVisually(mirror);
     const win = {
       id, el: root, bar, icon: img, title, client, canvas, ctx: canvas.getContext('2d', { alpha: false }),
       off: null, ctx1: null, sizeable: !!sizeable, shown: false, state: NORMAL,
       left: 0, top: 0, width: 0, height: 0,  // outer corner, client size (normal state)
       w: 0, h: 0, scale: 0,  // the canvas: pixels of the layer, and the scale
       restore: null, trayButton: null, boxes: el('span', 'boxes', bar),
+      mirror, items: new Map(), focusId: -1, stops: [],  // the mirror: elements by number, the focus, tab order
     };
     const boxes = win.boxes;
     if (minimizeBox !== BOX.absent)
@@ -224,6 +248,7 @@ var Desktop = (function () {
     wins.set(id, win);
     wireWindow(win);
     wireCanvas(win);
+    wireKeys(win);
   }
 
   function titleBox(win, parent, kind, label, enabled, action) {
@@ -233,8 +258,14 @@ var Desktop = (function () {
     b.replaceChildren(glyph(kind));
     if (!enabled) {
       b.classList.add('disabled');
+      b.setAttribute('aria-disabled', 'true');
       return b;
     }
+    // Reached by Tab from the window's buttons (wireKeys), pressed by Enter
+    // or Space, or by assistive technology's click.
+    b.tabIndex = 0;
+    b.action = action;
+    b.addEventListener('click', (e) => { if (e.detail === 0 && !box) action(); });
     b.addEventListener('pointerdown', (e) => {
       if (e.button !== 0 || !e.isPrimary || box) return;
       e.stopPropagation();
@@ -383,6 +414,12 @@ var Desktop = (function () {
     if (want && !win.trayButton) {
       const b = el('div', 'minimized', tray);
       b.setAttribute('role', 'button');
+      b.tabIndex = 0;
+      b.addEventListener('keydown', (e) => {
+        if (box || !['Enter', ' '].includes(keyName(e))) return;
+        e.preventDefault();
+        restore(win);
+      });
       const img = el('img', 'icon', b);
       img.alt = '';
       if (iconUrl) img.src = iconUrl;
@@ -727,7 +764,105 @@ var Desktop = (function () {
     active = null;
   }
 
-  // --- Keys: to the active window -------------------------------------------
+  // --- The mirror: each window's description in elements ---------------------
+
+  // No pixel on the screen, read by assistive technology all the same (the
+  // usual clip; set through the element's style object, not as markup).
+  function hideVisually(e) {
+    Object.assign(e.style, { position: 'absolute', left: '0', top: '0', width: '1px', height: '1px',
+      margin: '-1px', padding: '0', border: '0', overflow: 'hidden', clip: 'rect(0 0 0 0)',
+      clipPath: 'inset(50%)', whiteSpace: 'nowrap' });
+  }
+
+  // The program's description of window `id` (ui::Description, as JSON:
+  // caption, items of id, kind, text, enabled, place, focused, status,
+  // items). Each element of the window keeps its mirror element while it
+  // is shown, so that a status text that changes is the same live region,
+  // told as it changes; the buttons are real buttons, in the program's tab
+  // order, the focused one the page's focus when the window is active.
+  // EM_JS(void, page_describe, (int id, const char* json))
+  function describe(id, json) {
+    const win = wins.get(id);
+    if (!win) return;
+    const d = JSON.parse(json);
+    const was = win.focusId;
+    win.focusId = -1;
+    win.stops = [];
+    // The elements no longer shown go first, so that the rest moves as
+    // little as it can (an element moved loses the focus).
+    const seen = new Set();
+    const collect = (items) => items.forEach((it) => { seen.add(it.id); collect(it.items); });
+    collect(d.items);
+    // (No destructuring here: emscripten's JavaScript optimizer drops it.)
+    for (const n of [...win.items.keys()]) {
+      if (seen.has(n)) continue;
+      win.items.get(n).remove();
+      win.items.delete(n);
+    }
+    mirrorItems(win, d.items, win.mirror);
+    if (win === active && (win.focusId !== was || !win.el.contains(document.activeElement))) focusWindow(win);
+  }
+
+  function mirrorItems(win, items, parent) {
+    items.forEach((it, i) => {
+      let e = win.items.get(it.id);
+      if (!e || e.kind !== it.kind) {
+        if (e) e.remove();
+        e = mirrorItem(win, it);
+        win.items.set(it.id, e);
+      }
+      if (parent.children[i] !== e) parent.insertBefore(e, parent.children[i] || null);
+      if (it.kind === 'group' || it.kind === 'picture') {
+        if (e.getAttribute('aria-label') !== it.text) e.setAttribute('aria-label', it.text);
+      } else if (e.textContent !== it.text) {
+        e.textContent = it.text;
+      }
+      if (it.enabled) e.removeAttribute('aria-disabled');
+      else e.setAttribute('aria-disabled', 'true');
+      if (it.kind === 'button') {
+        win.stops.push(it.id);
+        e.tabIndex = it.focused ? 0 : -1;
+      }
+      if (it.focused) win.focusId = it.id;
+      if (it.kind === 'group') mirrorItems(win, it.items, e);
+    });
+  }
+
+  function mirrorItem(win, it) {
+    const e = document.createElement(it.kind === 'button' ? 'button' : 'div');
+    e.kind = it.kind;
+    if (it.kind === 'button') {
+      e.type = 'button';
+      // Assistive technology's press (a click with no pointer) presses the
+      // program's button; Enter and Space go the keyboard's way (wireKeys).
+      e.addEventListener('click', (ev) => {
+        if (ev.detail === 0 && !box) call('invoke', win.id, it.id);
+      });
+      // A screen reader that moves the focus here moves the program's.
+      e.addEventListener('focus', () => {
+        if (win.focusId !== it.id) call('focus', win.id, it.id);
+        if (active !== win) setActive(win);
+      });
+    } else if (it.kind === 'picture') {
+      e.setAttribute('role', 'img');
+    } else if (it.kind === 'group') {
+      e.setAttribute('role', 'group');
+    } else if (it.status) {
+      // A status text is told as it changes (the chances, the end of a hunt).
+      e.setAttribute('aria-live', 'polite');
+    }
+    return e;
+  }
+
+  // The focus to the active window: its focused button, else the window.
+  // The message box keeps it while it shows.
+  function focusWindow(win) {
+    if (box || endedPanel || win.el.hidden) return;
+    const target = win.items.get(win.focusId) || win.el;
+    if (document.activeElement !== target) target.focus({ preventScroll: true });
+  }
+
+  // --- Keys: from the focused element to its window -------------------------
 
   // A key by its name; where the name says nothing (WebKitGTK names Shift+Tab
   // "Unidentified"), by the key's place on the keyboard.
@@ -738,22 +873,83 @@ var Desktop = (function () {
     return CODE_KEYS[e.code] || e.key;
   }
 
-  function onKey(e, down) {
+  // The keys are read on the window's element, where the focus is: on the
+  // program's buttons (and on the window itself) they go the program's way;
+  // on a title-bar box they are the page's.
+  function wireKeys(win) {
+    win.el.addEventListener('keydown', (e) => onKey(win, e, true));
+    win.el.addEventListener('keyup', (e) => onKey(win, e, false));
+    // The window's element takes the focus from a click on its frame: the
+    // program's focused button takes it on.
+    win.el.addEventListener('focus', () => {
+      const target = win.items.get(win.focusId);
+      if (target) target.focus({ preventScroll: true });
+    });
+  }
+
+  function onKey(win, e, down) {
     if (box) {
-      // The message box is modal: it takes every key, and OK is its only button.
-      if (down && ['Enter', ' ', 'Escape'].includes(keyName(e))) closeBox();
       e.preventDefault();
       return;
     }
-    if (!active || endedPanel) return;
-    const code = KEYS[keyName(e)];
+    if (endedPanel) return;
+    const name = keyName(e);
+    const onBox = e.target.closest && e.target.closest('.box');
+    if (onBox) {
+      boxKey(win, onBox, e, down, name);
+      return;
+    }
+    // Tab past the program's last button (Shift+Tab before its first) goes
+    // on to the title-bar boxes, where the window has any.
+    if (name === 'Tab' && down && leavesButtons(win, e.shiftKey)) {
+      e.preventDefault();
+      const boxes = titleBoxes(win);
+      boxes[e.shiftKey ? boxes.length - 1 : 0].focus({ preventScroll: true });
+      return;
+    }
+    const code = KEYS[name];
     if (code === undefined) {
-      call('key', active.id, down ? 1 : 0, OTHER_KEY, e.shiftKey ? 1 : 0);
+      call('key', win.id, down ? 1 : 0, OTHER_KEY, e.shiftKey ? 1 : 0);
       return;
     }
     // Tab, the arrows, Space and Enter act in the game, not on the page.
     e.preventDefault();
-    call('key', active.id, down ? 1 : 0, code, e.shiftKey ? 1 : 0);
+    call('key', win.id, down ? 1 : 0, code, e.shiftKey ? 1 : 0);
+  }
+
+  function titleBoxes(win) {
+    return [...win.boxes.children].filter((b) => b.tabIndex === 0);
+  }
+
+  function leavesButtons(win, back) {
+    if (!titleBoxes(win).length) return false;
+    const i = win.stops.indexOf(win.focusId);
+    return i < 0 || i === (back ? 0 : win.stops.length - 1);
+  }
+
+  // A key on a title-bar box: Tab and Shift+Tab from box to box and, past
+  // the last (before the first), on to the program's buttons; Enter and Space
+  // press the box.
+  function boxKey(win, b, e, down, name) {
+    if (name === 'Tab') {
+      e.preventDefault();
+      if (!down) return;
+      const boxes = titleBoxes(win);
+      const i = boxes.indexOf(b) + (e.shiftKey ? -1 : 1);
+      if (i >= 0 && i < boxes.length) {
+        boxes[i].focus({ preventScroll: true });
+      } else if (win.stops.length) {
+        const to = win.stops[e.shiftKey ? win.stops.length - 1 : 0];
+        call('focus', win.id, to);
+        const target = win.items.get(to);
+        if (target) target.focus({ preventScroll: true });
+      } else {
+        boxes[(i + boxes.length) % boxes.length].focus({ preventScroll: true });
+      }
+    } else if (name === 'Enter' || name === ' ') {
+      e.preventDefault();
+      if (down === (name === 'Enter')) b.action();
+    }
   }
 
   // --- The message box and the end --------------------------------------------
@@ -772,16 +968,25 @@ var Desktop = (function () {
     dlg.setAttribute('role', 'alertdialog');
     dlg.setAttribute('aria-modal', 'true');
     dlg.setAttribute('aria-label', 'Psohonba');
+    dlg.setAttribute('aria-describedby', 'psohonba-message');
     const bar = el('div', 'titlebar', dlg);
     el('span', 'caption', bar).textContent = 'Psohonba';
     const body = el('div', 'body', dlg);
     el('div', 'stop', body).setAttribute('aria-hidden', 'true');
-    el('p', 'message', body).textContent = message;
+    const text = el('p', 'message', body);
+    text.id = 'psohonba-message';
+    text.textContent = message;
     const ok = el('button', 'button', dlg);
     ok.textContent = 'OK';
     ok.addEventListener('click', closeBox);
+    // The box is modal: it takes every key, and OK is its only button.
+    shade.addEventListener('keydown', (e) => {
+      if (['Enter', ' ', 'Escape'].includes(keyName(e))) closeBox();
+      e.preventDefault();
+    });
+    shade.addEventListener('keyup', (e) => e.preventDefault());
     box = shade;
-    ok.focus();
+    ok.focus({ preventScroll: true });
   }
 
   function closeBox() {
@@ -791,6 +996,7 @@ var Desktop = (function () {
     call('error_closed');
     if (errors.length) nextBox();
     else if (endedPanel) endedPanel.querySelector('button').focus();
+    else if (active) focusWindow(active);
   }
 
   // EM_JS(void, page_ended, ())
@@ -827,8 +1033,6 @@ var Desktop = (function () {
   // the whole page.
   for (const type of ['contextmenu', 'selectstart', 'dragstart'])
     document.addEventListener(type, (e) => e.preventDefault());
-  document.addEventListener('keydown', (e) => onKey(e, true));
-  document.addEventListener('keyup', (e) => onKey(e, false));
   // A tab that the browser throttled or froze goes on at once when it shows
   // again: one tick, then the rhythm, as the layer's rule for late ticks says.
   document.addEventListener('visibilitychange', () => { if (!document.hidden) call('wake'); });
@@ -872,7 +1076,8 @@ var Desktop = (function () {
   }
 
   return {
-    frame, number, setup, create, show, hide, activated, caption, bounds, present, pointer, icon, error, removeAll,
+    frame, number, setup, create, show, hide, activated, caption, bounds, present, describe, pointer, icon, error,
+    removeAll,
     ended, fitTo, virtualClock, timerCapacity, woke, scale: scaleInfo, firstFrameAt: null,
   };
 })();

@@ -44,6 +44,7 @@ EM_JS(void, page_bounds, (int id, int left, int top, int width, int height), {
 EM_JS(void, page_present, (int id, int w, int h, const void* ptr, int count), {
   Desktop.present(id, w, h, ptr, count);
 });
+EM_JS(void, page_describe, (int id, const char* json), { Desktop.describe(id, UTF8ToString(json)); });
 EM_JS(void, page_icon, (const void* ptr, int w, int h), { Desktop.icon(ptr, w, h); });
 EM_JS(void, page_pointer, (const char* name), { Desktop.pointer(UTF8ToString(name)); });
 EM_JS(void, page_error, (const char* message), { Desktop.error(UTF8ToString(message)); });
@@ -213,6 +214,66 @@ void WebHost::present(ui::Form& form, const std::vector<ui::Rect>& rects) {
   if (count) page_present(w->id, buf.width(), buf.height(), scratch_.data(), count);
 }
 
+// --- The description, for the page's mirror -----------------------------------
+
+namespace {
+
+// A text as a JSON string: the quote, the backslash and the control
+// characters escaped; every other byte (UTF-8 included) as it is.
+void jsonString(const std::string& s, std::string& out) {
+  out += '"';
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+}
+
+void jsonItems(const std::vector<ui::Item>& items, std::string& out) {
+  static const char* const kKinds[] = {"button", "label", "picture", "group"};
+  out += '[';
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ui::Item& it = items[i];
+    if (i) out += ',';
+    out += "{\"id\":" + std::to_string(it.id) + ",\"kind\":\"" + kKinds[static_cast<int>(it.kind)] + "\",\"text\":";
+    jsonString(it.text, out);
+    out += ",\"enabled\":" + std::string(it.enabled ? "true" : "false");
+    out += ",\"place\":[" + std::to_string(it.place.x) + ',' + std::to_string(it.place.y) + ',' +
+           std::to_string(it.place.w) + ',' + std::to_string(it.place.h) + ']';
+    out += ",\"focused\":" + std::string(it.focused ? "true" : "false");
+    out += ",\"status\":" + std::string(it.status ? "true" : "false");
+    out += ",\"items\":";
+    jsonItems(it.items, out);
+    out += '}';
+  }
+  out += ']';
+}
+
+}  // namespace
+
+void WebHost::describe(ui::Form& form, const ui::Description& d) {
+  Win* w = find(form);
+  if (!w) return;
+  // As JSON: {caption, items: [{id, kind, text, enabled, place, focused,
+  // status, items}]}, the kind by its name.
+  std::string json = "{\"caption\":";
+  jsonString(d.caption, json);
+  json += ",\"items\":";
+  jsonItems(d.items, json);
+  json += '}';
+  page_describe(w->id, json.c_str());
+}
+
 void WebHost::setPointer(ui::Pointer shape) {
   // The page's own cursors, by their CSS names.
   switch (shape) {
@@ -369,6 +430,18 @@ EMSCRIPTEN_KEEPALIVE void psohonba_key(int id, int down, int code, int shift) {
     else
       app.keyUp(f, keyOf(code));
   });
+}
+
+// Page: call('focus', id, item), item an element's number in the window's
+// description (ui::Item::id): a reader of the screen moved the focus there.
+EMSCRIPTEN_KEEPALIVE void psohonba_focus(int id, int item) {
+  deliver(id, [&](ui::Application& app, ui::Form& f) { app.focusRequest(f, item); });
+}
+
+// Page: call('invoke', id, item): the element pressed without a pointer
+// (assistive technology's click).
+EMSCRIPTEN_KEEPALIVE void psohonba_invoke(int id, int item) {
+  deliver(id, [&](ui::Application& app, ui::Form& f) { app.invoke(f, item); });
 }
 
 // Page: call('close', id)

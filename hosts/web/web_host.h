@@ -3,7 +3,9 @@
 // the changed rectangles of a form's pixels to the page; the page's pointer,
 // key and window events come back through the exported entry points in
 // web_host.cpp; the page's monotonic clock (performance.now()) is passed in,
-// and one timeout is armed for the next due tick.
+// and one timeout is armed for the next due tick. Each window's description
+// goes to the page, which mirrors it in elements that assistive technology
+// reads (its focus, presses and keys come back by the elements' numbers).
 #pragma once
 
 #include <cstdint>
@@ -45,6 +47,7 @@ class WebHost : public ui::Host {
   void captionChanged(ui::Form& form) override;
   void boundsChanged(ui::Form& form) override;
   void present(ui::Form& form, const std::vector<ui::Rect>& rects) override;
+  void describe(ui::Form& form, const ui::Description& description) override;
   void setPointer(ui::Pointer shape) override;
   void activated(ui::Form* form) override;
   ui::FrameExtents defaultFrame(const ui::Form&) const override { return ui::kClassicFrame; }

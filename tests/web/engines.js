@@ -175,15 +175,15 @@ async function screenPixels(d, url, ratio) {
 }
 
 // Keys: Tab, Shift+Tab, Space and Enter move the focus and press the focused
-// button; the page keeps the keyboard (nothing of the page takes the focus,
-// the page does not scroll).
+// button; the game keeps the keyboard (the focus stays on an element of the
+// active window, the page does not scroll).
 async function keys(d, url) {
   const { page } = d;
   await page.goto(url);
   await game.windowShown(page, game.WELCOME);
   const kept = async (what) => assert.deepEqual(await page.evaluate(() =>
-    [document.hasFocus(), document.activeElement === document.body, scrollX, scrollY]), [true, true, 0, 0],
-  `${what}: the page keeps the keyboard`);
+    [document.hasFocus(), !!document.activeElement.closest('#desktop .form.active'), scrollX, scrollY]),
+  [true, true, 0, 0], `${what}: the game keeps the keyboard`);
   // DO TOHO! has the focus; Tab twice reaches Návod, Space presses it.
   await d.key('Tab');
   await d.key('Tab');

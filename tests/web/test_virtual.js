@@ -110,13 +110,19 @@ test('pointer shapes: a cross over a runner, a hand over a button, the arrow on 
 test('keys act in the game, not on the page: Tab moves the focus, Space and Enter press', async () => {
   const { page } = await openVirtual();
   try {
-    const focusOnBody = () => page.evaluate(() => document.activeElement === document.body);
+    // The element that has the focus, by its name, in the active window.
+    const focused = () => page.evaluate(() => {
+      const a = document.activeElement;
+      if (!a.closest('#desktop .form.active')) return null;
+      return a.matches('.form') ? a.getAttribute('aria-label') : a.textContent;
+    });
     // DO TOHO! has the focus; Tab twice reaches Návod, Space presses it.
     await page.keyboard.press('Tab');
     await page.keyboard.press('Tab');
     await page.keyboard.press('Space');
     await game.windowShown(page, game.INSTRUCTIONS);
-    assert.ok(await focusOnBody(), 'the page keeps the keyboard');
+    // The instructions have no button: the window itself has the focus.
+    await harness.until('the focus on the instructions', async () => (await focused()) === game.INSTRUCTIONS);
     // Back on the welcome window: Tab comes round to DO TOHO!, Enter presses it.
     await harness.clickClient(page, game.WELCOME, 340, 20);
     await harness.until('the welcome window active', async () => (await harness.windowNamed(page, game.WELCOME)).active);
@@ -133,7 +139,7 @@ test('keys act in the game, not on the page: Tab moves the focus, Space and Ente
     await game.advance(page, 2100);
     game.assertSamePixels(await harness.canvasPixels(page, game.BOARD),
       game.reference('Form2', 2100, [[0, 'Form1', ...game.DO_TOHO], [2000, 'Form2', ...game.ZNOVU]]), 1, 'after the restart');
-    assert.ok(await focusOnBody());
+    assert.equal(await focused(), 'Znovu');
     assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0]);
   } finally {
     await page.close();
