@@ -16,7 +16,7 @@ const screens = require('./screens.js');
 // The boxes (game.js): "DO TOHO!" on the welcome window, and the runner of
 // lane 3 at 150 ms of its first hunt (the native layer catches it at those
 // pixels and not beyond, which the test checks first).
-const { DO_TOHO_BOX, RUNNER_AT, RUNNER_BOX, LANE3_RUNNER_AT_150 } = c;
+const { DO_TOHO_BOX, RUNNER_AT, RUNNER_BOX, LANE3_RUNNER_AT_150 } = game;
 
 // The screen's device pixels around a window's client area: the image and
 // the device pixel of its top-left corner.
@@ -147,7 +147,7 @@ function pressAt(edge, spot, which) {
 // Defines the tests for the screens in `list` ({ name, width, height, dpr, touch }).
 module.exports = function edgeTests(list) {
   test('the native layer: the runner of lane 3 at 150 ms is caught inside its box, not beyond it', () => {
-    const start = [[0, 'Form1', ...c.DO_TOHO]];
+    const start = [[0, 'Form1', ...game.DO_TOHO]];
     const none = game.reference('Form2', 200, start);
     for (const edge of edgesOf(RUNNER_BOX)) {
       const other = edge.axis === 'x' ? LANE3_RUNNER_AT_150[1] : LANE3_RUNNER_AT_150[0];
@@ -174,7 +174,7 @@ module.exports = function edgeTests(list) {
             assert.equal(!!board, which === 'inside',
               `DO TOHO!, ${edge.name} edge, the device pixel ${which} (${spot[which]}, line ${spot.line}): board shown`);
             if (board) {
-              await press(ctx, screen, ...await devicePoint(ctx, game.BOARD, ...c.BOARD_KONEC));
+              await press(ctx, screen, ...await devicePoint(ctx, game.BOARD, ...game.BOARD_KONEC));
               await game.windowShown(ctx.page, game.BOARD, false);
             }
           }
@@ -187,13 +187,13 @@ module.exports = function edgeTests(list) {
       // beyond its edges on one page (none catches it), each press inside on a
       // page of its own (a catch hides it); the board then holds the native
       // layer's pixels for presses at those game pixels.
-      const start = [[0, 'Form1', ...c.DO_TOHO]];
+      const start = [[0, 'Form1', ...game.DO_TOHO]];
       const ref = game.reference('Form2', RUNNER_AT, start);
       let spots = null;
       const hunt = async (presses) => {
         const ctx = await screens.openScreen(screen);
         try {
-          await press(ctx, screen, ...await devicePoint(ctx, game.WELCOME, ...c.DO_TOHO));
+          await press(ctx, screen, ...await devicePoint(ctx, game.WELCOME, ...game.DO_TOHO));
           await game.windowShown(ctx.page, game.BOARD);
           await game.advance(ctx.page, RUNNER_AT);
           if (!spots) spots = await edgesShown(ctx, game.BOARD, ref, RUNNER_BOX);

@@ -62,7 +62,7 @@ async function playThrough(d, url) {
   const [pw, ph] = await page.evaluate(() => [innerWidth, innerHeight]);
   const normal = [190, 112, 357, 291];
   // Návod; the instructions dragged by the title bar, resized by the corner.
-  await harness.clickClient(page, game.WELCOME, ...c.NAVOD);
+  await harness.clickClient(page, game.WELCOME, ...game.NAVOD);
   let w = await game.instructionsAt(page, normal, 'the instructions shown');
   await page.mouse.move(w.left + 100, w.top + 12);
   await page.mouse.down();
@@ -102,23 +102,23 @@ async function playThrough(d, url) {
   await game.windowShown(page, game.INSTRUCTIONS, false);
 
   // DO TOHO!, a runner caught in its zone (the tally icon), Znovu.
-  await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+  await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
   await game.windowShown(page, game.BOARD);
-  const clicks = [[0, 'Form1', ...c.DO_TOHO]];
+  const clicks = [[0, 'Form1', ...game.DO_TOHO]];
   await game.advance(page, 150);
   await harness.clickClient(page, game.BOARD, ...LANE3_RUNNER_AT_150);
   clicks.push([150, 'Form2', ...LANE3_RUNNER_AT_150]);
   await game.advance(page, 200);
   game.assertSamePixels(await harness.canvasPixels(page, game.BOARD), game.reference('Form2', 200, clicks), 1, 'the board after the catch');
   await game.advance(page, 300);
-  await harness.clickClient(page, game.BOARD, ...c.ZNOVU);
-  clicks.push([300, 'Form2', ...c.ZNOVU]);
+  await harness.clickClient(page, game.BOARD, ...game.ZNOVU);
+  clicks.push([300, 'Form2', ...game.ZNOVU]);
   await game.advance(page, 350);
   game.assertSamePixels(await harness.canvasPixels(page, game.BOARD), game.reference('Form2', 350, clicks), 1, 'the board after Znovu');
   // Konec on the board, Konec on the welcome window, Hrát znovu.
-  await harness.clickClient(page, game.BOARD, ...c.BOARD_KONEC);
+  await harness.clickClient(page, game.BOARD, ...game.BOARD_KONEC);
   await game.windowShown(page, game.BOARD, false);
-  await harness.clickClient(page, game.WELCOME, ...c.KONEC);
+  await harness.clickClient(page, game.WELCOME, ...game.KONEC);
   await harness.until('the end', () => page.evaluate(() => document.body.innerText.includes('Hra skončila.')));
   assert.deepEqual(await harness.windows(page), []);
   await clickAt(page, await page.evaluate(() => {
@@ -167,10 +167,10 @@ async function screenPixels(d, url, ratio) {
   const s = await page.evaluate(() => ({ ...Desktop.scale }));
   assert.deepEqual([s.mode, s.k], ['k', Math.max(1, Math.round(ratio))], `the scale at ratio ${ratio}`);
   await onScreen(d, game.WELCOME, game.reference('Form1', 0), s.k, `the welcome window at ratio ${ratio}`);
-  await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+  await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
   await game.windowShown(page, game.BOARD);
   await game.advance(page, 100);
-  await onScreen(d, game.BOARD, game.reference('Form2', 100, [[0, 'Form1', ...c.DO_TOHO]]), s.k, `the board at ratio ${ratio}`);
+  await onScreen(d, game.BOARD, game.reference('Form2', 100, [[0, 'Form1', ...game.DO_TOHO]]), s.k, `the board at ratio ${ratio}`);
   assert.deepEqual(await errorsOf(page), []);
 }
 
@@ -207,7 +207,7 @@ async function keys(d, url) {
   await d.key('Enter');
   await game.advance(page, 2100);
   game.assertSamePixels(await harness.canvasPixels(page, game.BOARD),
-    game.reference('Form2', 2100, [[0, 'Form1', ...c.DO_TOHO], [2000, 'Form2', ...c.ZNOVU]]), 1, 'after the restart by keys');
+    game.reference('Form2', 2100, [[0, 'Form1', ...game.DO_TOHO], [2000, 'Form2', ...game.ZNOVU]]), 1, 'after the restart by keys');
   await kept('Shift+Tab, Enter');
   assert.deepEqual(await errorsOf(page), []);
 }
@@ -238,7 +238,7 @@ async function offlineOn(d, server) {
   await game.windowShown(page, game.WELCOME);
   const first = await harness.canvasPixels(page, game.WELCOME);
   await harness.until('the pot to move offline', async () => !game.samePixels(first, await harness.canvasPixels(page, game.WELCOME)));
-  await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+  await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
   await game.windowShown(page, game.BOARD);
   assert.deepEqual(await errorsOf(page), []);
 }
@@ -250,7 +250,7 @@ async function offlineOn(d, server) {
 // first device pixel outside is not. The pointer goes to whole CSS pixels
 // (Firefox and WebDriver take no fractions), so of those the nearest to
 // each edge are taken.
-const { DO_TOHO_BOX, RUNNER_AT, RUNNER_BOX, LANE3_RUNNER_AT_150 } = c;
+const { DO_TOHO_BOX, RUNNER_AT, RUNNER_BOX, LANE3_RUNNER_AT_150 } = game;
 
 // Where a window's client area shows on the screen, and the CSS positions
 // of the pointer at whole device pixels near its game pixels.
@@ -330,7 +330,7 @@ async function edgeTable(d, url) {
     const shown = !!(await harness.windowNamed(page, game.BOARD));
     if (shown !== hit) wrong.push(`DO TOHO!, ${name}: CSS (${x}, ${y}), game pixel ${game}, board ${shown ? 'shown' : 'not shown'}`);
     if (shown) {
-      await harness.clickClient(page, game.BOARD, ...c.BOARD_KONEC);
+      await harness.clickClient(page, game.BOARD, ...game.BOARD_KONEC);
       await game.windowShown(page, game.BOARD, false);
     }
   }
@@ -342,13 +342,13 @@ async function edgeTable(d, url) {
   // page of its own (a catch hides it); the board then holds the native
   // layer's pixels for presses at those game pixels, which catch it inside
   // and not beyond.
-  const start = [[0, 'Form1', ...c.DO_TOHO]];
+  const start = [[0, 'Form1', ...game.DO_TOHO]];
   const none = game.reference('Form2', 200, start);
   let table = null;
   const hunt = async (which) => {
     await page.goto(url);
     await game.windowShown(page, game.WELCOME);
-    await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+    await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
     await game.windowShown(page, game.BOARD);
     await game.advance(page, RUNNER_AT);
     if (!table) table = (await pointerMap(d, game.BOARD, game.reference('Form2', RUNNER_AT, start))).presses(RUNNER_BOX);
@@ -386,13 +386,13 @@ async function wakeupsAt(d, url, count) {
   const { page } = d;
   await page.goto(url);
   await game.windowShown(page, game.WELCOME);
-  await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+  await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
   await game.windowShown(page, game.BOARD);
-  await harness.clickClient(page, game.BOARD, ...c.ZNOVU);
+  await harness.clickClient(page, game.BOARD, ...game.ZNOVU);
   // A new hunt each time the last one is over (only the pot's timer left).
   const wakes = await harness.until(`${count} wake-ups`, async () => {
     const [all, running] = await page.evaluate(() => [window.psohonbaWakes, Module._psohonba_running_timers()]);
-    if (all.length < count && running < 3) await harness.clickClient(page, game.BOARD, ...c.ZNOVU);
+    if (all.length < count && running < 3) await harness.clickClient(page, game.BOARD, ...game.ZNOVU);
     return all.length >= count && all;
   }, 180000);
   const early = wakes.filter(([due, now]) => now < due);

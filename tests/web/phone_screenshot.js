@@ -35,7 +35,7 @@ async function main(out) {
     await game.advance(page, 150);
     await tap(game.BOARD, [414, 190]);
     await game.advance(page, 900);
-    const clicks = [[0, 'Form1', ...c.DO_TOHO], [150, 'Form2', 414, 190]];
+    const clicks = [[0, 'Form1', ...game.DO_TOHO], [150, 'Form2', 414, 190]];
     game.assertSamePixels(await harness.canvasPixels(page, game.BOARD), game.reference('Form2', 900, clicks),
       await page.evaluate(() => Desktop.scale.backing), 'the board with the catch');
     for (const w of await harness.windows(page))

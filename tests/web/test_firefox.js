@@ -105,17 +105,17 @@ test('Firefox on a phone 360 x 640 at 2: taps on Návod, DO TOHO! and a runner; 
       document.elementFromPoint(x, y).dispatchEvent(ev);
       return ev.defaultPrevented;
     }), caption), [true, true, true], 'context menu, selection, drag refused');
-    await touch(...(await pointOf(game.WELCOME, ...c.NAVOD)));
+    await touch(...(await pointOf(game.WELCOME, ...game.NAVOD)));
     await game.windowShown(page, game.INSTRUCTIONS);
     await touch(...(await e.middleOf(page, game.INSTRUCTIONS, '.box.close')));
     await game.windowShown(page, game.INSTRUCTIONS, false);
-    await touch(...(await pointOf(game.WELCOME, ...c.DO_TOHO)));
+    await touch(...(await pointOf(game.WELCOME, ...game.DO_TOHO)));
     await game.windowShown(page, game.BOARD);
     await game.advance(page, 150);
-    await touch(...(await pointOf(game.BOARD, ...c.LANE3_RUNNER_AT_150)));
+    await touch(...(await pointOf(game.BOARD, ...game.LANE3_RUNNER_AT_150)));
     await game.advance(page, 200);
     game.assertSamePixels(await harness.canvasPixels(page, game.BOARD), game.reference('Form2', 200,
-      [[0, 'Form1', ...c.DO_TOHO], [150, 'Form2', ...c.LANE3_RUNNER_AT_150]]), s.backing, 'the board after the catch');
+      [[0, 'Form1', ...game.DO_TOHO], [150, 'Form2', ...game.LANE3_RUNNER_AT_150]]), s.backing, 'the board after the catch');
     assert.deepEqual(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1],
       'the page neither scrolled nor zoomed');
     assert.deepEqual(await e.errorsOf(page), []);

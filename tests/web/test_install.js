@@ -102,7 +102,7 @@ test('the service worker controls the page after a reload, and with the network 
     // It plays: the pot moves, DO TOHO! shows the board.
     const first = await harness.canvasPixels(page, game.WELCOME);
     await harness.until('the pot to move offline', async () => !game.samePixels(first, await harness.canvasPixels(page, game.WELCOME)));
-    await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+    await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
     await game.windowShown(page, game.BOARD);
     assert.deepEqual(errors, []);
   } finally {

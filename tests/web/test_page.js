@@ -108,12 +108,12 @@ test('Návod shows the instructions window with its text; its close box hides it
   async () => {
     const { page, errors } = await game.openGame(site.chrome.browser, site.server.url);
     try {
-      await harness.clickClient(page, game.WELCOME, ...c.NAVOD);
+      await harness.clickClient(page, game.WELCOME, ...game.NAVOD);
       let w = await game.windowShown(page, game.INSTRUCTIONS);
       assert.deepEqual([w.left, w.top, w.width, w.height], [190, 112, 357, 291]);
       assert.deepEqual(w.boxes, ['minimize', 'maximize', 'close']);
       assert.ok(w.active);
-      game.assertSamePixels(await harness.canvasPixels(page, game.INSTRUCTIONS), game.reference('Form6', 0, [[0, 'Form1', ...c.NAVOD]]),
+      game.assertSamePixels(await harness.canvasPixels(page, game.INSTRUCTIONS), game.reference('Form6', 0, [[0, 'Form1', ...game.NAVOD]]),
         1, 'the instructions');
       // Moved by its title bar, then closed.
       await page.mouse.move(w.left + 100, w.top + 12);
@@ -130,7 +130,7 @@ test('Návod shows the instructions window with its text; its close box hides it
       // The program hands activation back to the welcome window, active
       // before it; the page shows that.
       await harness.until('the welcome window active again', async () => (await harness.windowNamed(page, game.WELCOME)).active);
-      await harness.clickClient(page, game.WELCOME, ...c.NAVOD);
+      await harness.clickClient(page, game.WELCOME, ...game.NAVOD);
       w = await game.windowShown(page, game.INSTRUCTIONS);
       assert.deepEqual([w.left, w.top, w.width, w.height], [220, 140, 357, 291]);
       assert.deepEqual(errors, []);
@@ -142,7 +142,7 @@ test('Návod shows the instructions window with its text; its close box hides it
 test('DO TOHO! shows the board in front, active, at its place', async () => {
   const { page } = await game.openGame(site.chrome.browser, site.server.url);
   try {
-    await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+    await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
     const b = await game.windowShown(page, game.BOARD);
     assert.deepEqual([b.left, b.top, b.client.width, b.client.height], [101, 32, 480, 364]);
     assert.deepEqual(b.boxes, []);
@@ -165,7 +165,7 @@ test('DO TOHO! shows the board in front, active, at its place', async () => {
 test('dragging the border resizes the client area: the form colour beyond the elements, or cut', async () => {
   const { page } = await game.openGame(site.chrome.browser, site.server.url);
   try {
-    await harness.clickClient(page, game.WELCOME, ...c.NAVOD);
+    await harness.clickClient(page, game.WELCOME, ...game.NAVOD);
     await game.windowShown(page, game.INSTRUCTIONS);
     // The lower right corner, outwards and then inwards.
     for (const [dx, dy] of [[60, 40], [-200, -150]]) {
@@ -190,7 +190,7 @@ test('dragging the border resizes the client area: the form colour beyond the el
         // Cut: the pixels kept are those of the instructions at their
         // place, but for the scroll bars that automatic scrolling now shows
         // along the right and bottom edges.
-        const ref = game.reference('Form6', 0, [[0, 'Form1', ...c.NAVOD]]);
+        const ref = game.reference('Form6', 0, [[0, 'Form1', ...game.NAVOD]]);
         const bars = 20;
         const cut = (p) => {
           const out = { width: px.width - bars, height: px.height - bars, data: [] };
@@ -209,12 +209,12 @@ test('dragging the border resizes the client area: the form colour beyond the el
 test('Konec ends the game: every window disappears, the page says so, and Hrát znovu starts it anew', async () => {
   const { page, errors } = await game.openGame(site.chrome.browser, site.server.url);
   try {
-    await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+    await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
     await game.windowShown(page, game.BOARD);
     // The board covers Konec: the welcome window comes to the front first.
     await harness.clickClient(page, game.WELCOME, 340, 20);
     await harness.until('the welcome window active', async () => (await harness.windowNamed(page, game.WELCOME)).active);
-    await harness.clickClient(page, game.WELCOME, ...c.KONEC);
+    await harness.clickClient(page, game.WELCOME, ...game.KONEC);
     await harness.until('the end', () => page.evaluate(() => document.body.innerText.includes('Hra skončila.')));
     assert.deepEqual(await harness.windows(page), []);
     const again = await harness.until('the button', () => page.$('xpath/.//button[text()="Hrát znovu"]'));
@@ -224,7 +224,7 @@ test('Konec ends the game: every window disappears, the page says so, and Hrát 
     assert.deepEqual((await harness.windows(page)).map((w) => w.caption), [game.WELCOME]);
     assert.ok(!(await page.evaluate(() => document.body.innerText.includes('Hra skončila.'))));
     // The new program plays: its board shows a new hunt.
-    await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+    await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
     await game.windowShown(page, game.BOARD);
     assert.deepEqual(errors, []);
   } finally {
@@ -236,7 +236,7 @@ test('the instructions window\'s minimise and maximise boxes: to the row of mini
   async () => {
     const { page, errors } = await game.openGame(site.chrome.browser, site.server.url);
     try {
-      await harness.clickClient(page, game.WELCOME, ...c.NAVOD);
+      await harness.clickClient(page, game.WELCOME, ...game.NAVOD);
       await game.windowShown(page, game.INSTRUCTIONS);
       await (await page.$('[aria-label="Form6"] .box.minimize')).click();
       await game.windowShown(page, game.INSTRUCTIONS, false);
@@ -278,7 +278,7 @@ test('a double click on a title bar maximises a window that can be maximised and
       const w = await harness.windowNamed(page, caption);
       await page.mouse.click(w.left + 60, w.top + 12, { count: 2 });
     };
-    await harness.clickClient(page, game.WELCOME, ...c.NAVOD);
+    await harness.clickClient(page, game.WELCOME, ...game.NAVOD);
     await game.windowShown(page, game.INSTRUCTIONS);
     for (const [what, bounds] of [['maximised', [0, 0, viewport.width, viewport.height]],
       ['restored', [190, 112, 357, 291]]]) {
@@ -301,10 +301,10 @@ test('a frozen page resumes with one tick of each timer, then the rhythm of the 
     await page.evaluateOnNewDocument(() => { window.psohonbaWakes = []; });
     await page.goto(site.server.url);
     await harness.until('the welcome window', () => harness.windowNamed(page, game.WELCOME));
-    await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+    await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
     await game.windowShown(page, game.BOARD);
     // A new hunt, whose lanes run for seconds yet.
-    await harness.clickClient(page, game.BOARD, ...c.ZNOVU);
+    await harness.clickClient(page, game.BOARD, ...game.ZNOVU);
     const ticking = await page.evaluate(() => window.psohonbaWakes.length);
     await harness.until('the lanes ticking', () => page.evaluate((n) => window.psohonbaWakes.length >= n + 5, ticking));
     const running = await page.evaluate(() => Module._psohonba_running_timers());
@@ -357,9 +357,9 @@ test('a coarse clock and timeouts that come early: no wake-up runs a pass before
       const errors = harness.watchErrors(page);
       await page.goto(site.server.url);
       await harness.until('the welcome window', () => harness.windowNamed(page, game.WELCOME));
-      await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+      await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
       await game.windowShown(page, game.BOARD);
-      await harness.clickClient(page, game.BOARD, ...c.ZNOVU);
+      await harness.clickClient(page, game.BOARD, ...game.ZNOVU);
       const wakes = await harness.until('sixty wake-ups of the hunt',
         () => page.evaluate(() => window.psohonbaWakes.length >= 60 && window.psohonbaWakes));
       const early = wakes.filter(([due, now]) => now < due);
@@ -376,9 +376,9 @@ test('title bars: the icon only where the window has a system menu (the instruct
   async () => {
     const { page, errors } = await game.openGame(site.chrome.browser, site.server.url);
     try {
-      await harness.clickClient(page, game.WELCOME, ...c.NAVOD);
+      await harness.clickClient(page, game.WELCOME, ...game.NAVOD);
       await game.windowShown(page, game.INSTRUCTIONS);
-      await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+      await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
       await game.windowShown(page, game.BOARD);
       const icons = await page.evaluate(() => Object.fromEntries(
         [...document.querySelectorAll('#desktop .form')].map((w) => [w.getAttribute('aria-label'),
@@ -411,7 +411,7 @@ test('maximise and restore: three cycles, hidden while maximised and shown again
       }, 10000).catch(async (e) => assert.fail(`${what}: ${await outer()} (${e.message})`));
     };
     const box = async (kind) => (await page.$(`[aria-label="Form6"] .box.${kind}`)).click();
-    await harness.clickClient(page, game.WELCOME, ...c.NAVOD);
+    await harness.clickClient(page, game.WELCOME, ...game.NAVOD);
     await expect(normal, 'shown');
     for (let n = 1; n <= 3; n++) {
       await box('maximize');
@@ -423,7 +423,7 @@ test('maximise and restore: three cycles, hidden while maximised and shown again
     await expect(full, 'maximised before closing');
     await box('close');
     await game.windowShown(page, game.INSTRUCTIONS, false);
-    await harness.clickClient(page, game.WELCOME, ...c.NAVOD);
+    await harness.clickClient(page, game.WELCOME, ...game.NAVOD);
     await expect(full, 'shown again: maximised');
     await box('maximize');
     await expect(normal, 'restored after showing again');

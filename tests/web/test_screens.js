@@ -19,7 +19,7 @@ const { SCREENS, emulate, openScreen, scaleOf, pointOf, touch, press } = require
 
 // The board's outer box: client area and the page's frame.
 const BOARD_OUTER = [480 + 8, 364 + 27];
-const { LANE3_RUNNER_AT_150 } = c;
+const { LANE3_RUNNER_AT_150 } = game;
 
 // Turns the page to width x height and waits for the page's resize event
 // at the new size: the page's own handler, registered when it started and so
@@ -142,7 +142,7 @@ for (const screen of SCREENS) {
         await assertCrisp(ctx, game.WELCOME, game.reference('Form1', 0), 'the welcome window');
 
         // Návod: the instructions, on the page; their close box hides them.
-        await press(ctx, screen, await pointOf(page, game.WELCOME, ...c.NAVOD));
+        await press(ctx, screen, await pointOf(page, game.WELCOME, ...game.NAVOD));
         await game.windowShown(page, game.INSTRUCTIONS);
         await allInside(page, 'the instructions on the page');
         const closeBox = await page.evaluate((caption) => {
@@ -154,13 +154,13 @@ for (const screen of SCREENS) {
         await game.windowShown(page, game.INSTRUCTIONS, false);
 
         // DO TOHO!: the board, on the page, large on a touch screen.
-        await press(ctx, screen, await pointOf(page, game.WELCOME, ...c.DO_TOHO));
+        await press(ctx, screen, await pointOf(page, game.WELCOME, ...game.DO_TOHO));
         const board = await game.windowShown(page, game.BOARD);
         await allInside(page, 'the board on the page');
         if (screen.touch) assert.ok(board.width >= 0.75 * f * BOARD_OUTER[0] - 0.05, `board ${board.width} CSS px wide`);
         // A runner caught in its zone: the board shows what the native
         // layer shows after that catch.
-        const clicks = [[0, 'Form1', ...c.DO_TOHO]];
+        const clicks = [[0, 'Form1', ...game.DO_TOHO]];
         await game.advance(page, 150);
         await press(ctx, screen, await pointOf(page, game.BOARD, ...LANE3_RUNNER_AT_150));
         clicks.push([150, 'Form2', ...LANE3_RUNNER_AT_150]);
@@ -170,8 +170,8 @@ for (const screen of SCREENS) {
         await assertCrisp(ctx, game.BOARD, ref, 'the board');
         // Znovu: a new hunt.
         await game.advance(page, 300);
-        await press(ctx, screen, await pointOf(page, game.BOARD, ...c.ZNOVU));
-        clicks.push([300, 'Form2', ...c.ZNOVU]);
+        await press(ctx, screen, await pointOf(page, game.BOARD, ...game.ZNOVU));
+        clicks.push([300, 'Form2', ...game.ZNOVU]);
         await game.advance(page, 350);
         ref = game.reference('Form2', 350, clicks);
         game.assertSamePixels(await harness.canvasPixels(page, game.BOARD), ref, s.backing, 'the board after Znovu');
@@ -188,7 +188,7 @@ for (const screen of SCREENS) {
         await allInside(page, 'every window on the page turned back');
 
         // Konec on the board hides it.
-        await press(ctx, screen, await pointOf(page, game.BOARD, ...c.BOARD_KONEC));
+        await press(ctx, screen, await pointOf(page, game.BOARD, ...game.BOARD_KONEC));
         await game.windowShown(page, game.BOARD, false);
 
         // The welcome window dragged by its title bar past each edge keeps
@@ -262,7 +262,7 @@ for (const screen of SCREENS.filter((s) => s.touch)) {
       };
       await longPress('caption', await mid(game.WELCOME, '.caption'));
       await longPress('backdrop', await page.evaluate(() => [2, innerHeight - 2]));
-      await longPress('button', await pointOf(page, game.WELCOME, ...c.NAVOD));
+      await longPress('button', await pointOf(page, game.WELCOME, ...game.NAVOD));
       await game.windowShown(page, game.INSTRUCTIONS);
       // The title-bar icon: the instructions window has one (it has a
       // system menu; the welcome window shows its caption alone).
@@ -280,7 +280,7 @@ for (const screen of SCREENS.filter((s) => s.touch)) {
       // cancelled shows nothing. A second finger on Návod while the first
       // rests on the window's bare ground does nothing either; nor does a
       // pinch there zoom the page, nor a swipe scroll it.
-      const navod = await pointOf(page, game.WELCOME, ...c.NAVOD);
+      const navod = await pointOf(page, game.WELCOME, ...game.NAVOD);
       await touch(cdp, 'touchStart', [navod]);
       await touch(cdp, 'touchCancel', []);
       const ground = await pointOf(page, game.WELCOME, 350, 100);
@@ -300,7 +300,7 @@ for (const screen of SCREENS.filter((s) => s.touch)) {
       await touch(cdp, 'touchEnd', []);
       await drag(ctx, screen, [x, y - 5], [x, 5]);
       // Then DO TOHO!: the board shows, and Návod never ran.
-      await press(ctx, screen, await pointOf(page, game.WELCOME, ...c.DO_TOHO));
+      await press(ctx, screen, await pointOf(page, game.WELCOME, ...game.DO_TOHO));
       await game.windowShown(page, game.BOARD);
       assert.equal(await harness.windowNamed(page, game.INSTRUCTIONS), null, 'a cancelled or second-finger press ran Návod');
       const still = await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]);

@@ -16,7 +16,7 @@ async function openVirtual(scale = 1, query = '') {
   return game.openGame(await site.browser(scale), site.server.url + '?clock=virtual' + query);
 }
 
-const { LANE3_RUNNER_AT_150 } = c;
+const { LANE3_RUNNER_AT_150 } = game;
 
 // Each step: the virtual time, the page's clicks at it (on the page and in
 // the reference alike), and the windows whose pixels are compared then.
@@ -32,13 +32,13 @@ const TIMELINES = [
   {
     name: 'the board: its first hunt, a catch in lane 3 and its tally icon, left alone until it is lost at 12.4 s, then Znovu',
     steps: [
-      { t: 0, click: ['Form1', ...c.DO_TOHO], compare: ['Form2'] },
+      { t: 0, click: ['Form1', ...game.DO_TOHO], compare: ['Form2'] },
       { t: 150, click: ['Form2', ...LANE3_RUNNER_AT_150], compare: ['Form2'] },  // the catch marker
       { t: 200, compare: ['Form2'] },  // the first tally icon
       { t: 2350, compare: ['Form1', 'Form2'] },
       { t: 12399, compare: ['Form2'] },
       { t: 12400, compare: ['Form2'], lost: true },  // the end picture, the loss message on red
-      { t: 12400, click: ['Form2', ...c.ZNOVU] },
+      { t: 12400, click: ['Form2', ...game.ZNOVU] },
       { t: 12500, compare: ['Form2'] },
     ],
   },
@@ -88,7 +88,7 @@ function lossShown(board) {
 test('pointer shapes: a cross over a runner, a hand over a button, the arrow on the backdrop', async () => {
   const { page } = await openVirtual();
   try {
-    await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+    await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
     const b = await game.windowShown(page, game.BOARD);
     await game.advance(page, 150);
     const cursorAt = (x, y) => page.evaluate((x, y) => getComputedStyle(document.elementFromPoint(x, y)).cursor, x, y);
@@ -132,7 +132,7 @@ test('keys act in the game, not on the page: Tab moves the focus, Space and Ente
     await page.keyboard.press('Enter');
     await game.advance(page, 2100);
     game.assertSamePixels(await harness.canvasPixels(page, game.BOARD),
-      game.reference('Form2', 2100, [[0, 'Form1', ...c.DO_TOHO], [2000, 'Form2', ...c.ZNOVU]]), 1, 'after the restart');
+      game.reference('Form2', 2100, [[0, 'Form1', ...game.DO_TOHO], [2000, 'Form2', ...game.ZNOVU]]), 1, 'after the restart');
     assert.ok(await focusOnBody());
     assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0]);
   } finally {
@@ -143,7 +143,7 @@ test('keys act in the game, not on the page: Tab moves the focus, Space and Ente
 test('a press on a runner released outside the window runs no click', async () => {
   const { page } = await openVirtual();
   try {
-    await harness.clickClient(page, game.WELCOME, ...c.DO_TOHO);
+    await harness.clickClient(page, game.WELCOME, ...game.DO_TOHO);
     const b = await game.windowShown(page, game.BOARD);
     await game.advance(page, 150);
     await page.mouse.move(b.client.left + LANE3_RUNNER_AT_150[0], b.client.top + LANE3_RUNNER_AT_150[1]);
@@ -152,13 +152,13 @@ test('a press on a runner released outside the window runs no click', async () =
     await page.mouse.up();
     await game.advance(page, 200);
     // No catch: the board is that of the hunt without the click.
-    const ref = game.reference('Form2', 200, [[0, 'Form1', ...c.DO_TOHO]]);
+    const ref = game.reference('Form2', 200, [[0, 'Form1', ...game.DO_TOHO]]);
     game.assertSamePixels(await harness.canvasPixels(page, game.BOARD), ref, 1, 'the board after the release outside');
     // The pointer is free again: a click on the runner now counts.
     await game.advance(page, 250);
     await page.mouse.click(b.client.left + 414, b.client.top + 110);  // lane 2 at 364
     game.assertSamePixels(await harness.canvasPixels(page, game.BOARD),
-      game.reference('Form2', 250, [[0, 'Form1', ...c.DO_TOHO], [250, 'Form2', 414, 110]]), 1, 'after a click');
+      game.reference('Form2', 250, [[0, 'Form1', ...game.DO_TOHO], [250, 'Form2', 414, 110]]), 1, 'after a click');
   } finally {
     await page.close();
   }
@@ -197,12 +197,12 @@ test('a failure in a handler shows the message box, and the game goes on', async
     await game.advance(page, 1000);
     assert.deepEqual(await messageBox(page), { text: 'Not enough timers available', button: 'OK', focused: true });
     // The box is modal: a press on a window behind it does nothing.
-    await harness.clickClient(page, game.WELCOME, ...c.NAVOD).catch(() => {});
+    await harness.clickClient(page, game.WELCOME, ...game.NAVOD).catch(() => {});
     await page.click('[role="alertdialog"] button');
     await harness.until('the box gone', () => page.evaluate(() => !document.querySelector('[role="alertdialog"]')));
     assert.equal(await harness.windowNamed(page, game.INSTRUCTIONS), null);
     await page.evaluate(() => psohonbaTest.setTimerCapacity(64));
-    await harness.clickClient(page, game.WELCOME, ...c.NAVOD);
+    await harness.clickClient(page, game.WELCOME, ...game.NAVOD);
     await game.windowShown(page, game.INSTRUCTIONS);
     assert.deepEqual(errors, []);
   } finally {
@@ -217,7 +217,7 @@ test('a failure in a handler shows the message box, and the game goes on', async
 // ratio 2, 4/3 at 1.5: two device pixels), so each press is given as an edge
 // in layer pixels and an offset in CSS pixels; a 32nd is twice the finest
 // step in which the browser places a window at a fractional zoom (1/64).
-const { DO_TOHO_BOX } = c;
+const { DO_TOHO_BOX } = game;
 const D = 1 / 32;
 const EDGES = [
   { name: 'right edge, last pixel', x: [DO_TOHO_BOX.right, -D], y: [148.5, 0], hit: true },
@@ -242,7 +242,7 @@ for (const ratio of [2, 1.5]) {
           const board = await harness.windowNamed(page, game.BOARD);
           assert.equal(!!board, e.hit, `${e.name} (client ${x}, ${y}, unit ${unit}): board shown`);
           if (board) {
-            await harness.clickClient(page, game.BOARD, ...c.BOARD_KONEC);
+            await harness.clickClient(page, game.BOARD, ...game.BOARD_KONEC);
             await game.windowShown(page, game.BOARD, false);
           }
         }
