@@ -5,10 +5,13 @@
 #            -Werror=format-security -fPIE -fstack-clash-protection
 #            -fcf-protection=full (x86-64 only: Intel CET's indirect-branch
 #            tracking and shadow stack)
+#            -mbranch-protection=standard (arm64 only: branch target
+#            identification and return addresses signed, BTI and PAC)
 #   link:    -pie -Wl,-z,relro -Wl,-z,now
 # PIE is Debian's compiler default; it is asked for here so that any compiler
-# gives it. Stack-clash protection and control-flow protection are in
-# dpkg-buildflags since Debian 13 and are taken here already.
+# gives it. Stack-clash protection and control-flow protection (and on arm64
+# branch protection) are in dpkg-buildflags since Debian 13 and are taken here
+# already.
 # _FORTIFY_SOURCE needs optimisation, which Debug builds do not have, and the
 # sanitizer builds (scripts/sanitize.sh, scripts/fuzz.sh) turn the option off
 # so that the checks do not get in the way of the sanitizers' own.
@@ -31,6 +34,8 @@ if(PSOHONBA_HARDENING AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   endif()
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
     add_compile_options("$<${_psohonba_optimised}:-fcf-protection=full>")
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+    add_compile_options("$<${_psohonba_optimised}:-mbranch-protection=standard>")
   endif()
   if(WIN32)
     # The Windows linker has no -z relro/now (a PE file's import table is

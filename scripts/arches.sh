@@ -50,6 +50,19 @@ triplet() {
 runtime_packages=(libc6 libstdc++6 libgcc-s1 libsdl2-2.0-0 libx11-6 libxext6)
 dev_packages=(libsdl2-dev libx11-dev libxext-dev libxcb1-dev libxau-dev libxdmcp-dev x11proto-dev)
 
+# merged_usr SYSROOT: the top-level bin, sbin and lib as links into usr/
+# where the packages left them out. Debian 13's packages hold their files
+# under /usr alone (the links come from base-files, which a sysroot does not
+# unpack), yet the programs name their loader /lib/ld-linux-*.so.*, which qemu
+# looks for under its -L folder. Debian 12's packages still fill /lib
+# themselves, and their folders are left as they are.
+merged_usr() {
+  local sys=$1 dir
+  for dir in bin sbin lib; do
+    [[ -e $sys/$dir || -L $sys/$dir || ! -d $sys/usr/$dir ]] || ln -s "usr/$dir" "$sys/$dir"
+  done
+}
+
 # sysroot ARCH: makes build-arches/sysroot-ARCH once; a later run finds it
 # made for the same packages and goes on.
 sysroot() {
@@ -58,7 +71,10 @@ sysroot() {
   apt=$out/apt-$arch
   sys=$out/sysroot-$arch
   stamp="$arch ${runtime_packages[*]} ${dev_packages[*]}"
-  if [[ -f $sys/.made && "$(cat "$sys/.made")" == "$stamp" ]]; then return 0; fi
+  if [[ -f $sys/.made && "$(cat "$sys/.made")" == "$stamp" ]]; then
+    merged_usr "$sys"
+    return 0
+  fi
   echo "Making the $arch sysroot"
   rm -rf "$apt" "$sys"
   mkdir -p "$apt/lists/partial" "$apt/archives/partial" "$apt/debs" "$sys/DEBIAN"
@@ -85,6 +101,7 @@ sysroot() {
     [[ -f $apt/control/shlibs ]] && cat "$apt/control/shlibs" >>"$sys/DEBIAN/shlibs"
   done
   rm -rf "$apt/control"
+  merged_usr "$sys"
   echo "$(find "$apt/archives" "$apt/debs" -name '*.deb' | wc -l) packages, $(du -sm "$sys" | cut -f1) MB unpacked" \
     >"$apt/summary"
   echo "$stamp" >"$sys/.made"

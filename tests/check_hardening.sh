@@ -2,7 +2,7 @@
 # Checks that a built executable carries Debian's hardening (cmake/Hardening.cmake):
 # position-independent, stack-protected, fortified libc calls, read-only
 # relocations, immediate binding, stack-clash protection and (on x86-64)
-# control-flow protection.
+# control-flow protection, (on arm64) branch protection.
 #   check_hardening.sh PATH-TO-EXECUTABLE
 # Debian's hardening-check (package devscripts, installed by
 # scripts/deps.sh --test) checks the program, and no line of its report may
@@ -49,8 +49,9 @@ check() {
 headers=$(readelf -lW "$exe")
 dynamic=$(readelf -dW "$exe")
 machine=$(readelf -hW "$exe" | sed -n 's/^ *Machine: *//p')
-x86_64=0
+x86_64=0 aarch64=0
 [[ "$machine" == *X86-64* ]] && x86_64=1
+[[ "$machine" == *AArch64* ]] && aarch64=1
 # Functions the executable takes from shared libraries.
 imports=$(readelf -sW --dyn-syms "$exe" | awk '$7 == "UND" && ($4 == "FUNC" || $4 == "NOTYPE") {sub(/@.*/, "", $8); print $8}' | sort -u)
 disassembly=""
@@ -133,10 +134,17 @@ fi
 echo "hardening-check:"
 options=()
 ((x86_64)) || options+=(--nocfprotection) # -fcf-protection is x86-64's only
+# Debian 13's hardening-check also asks every program for arm64's branch
+# protection (BTI and PAC marks, -mbranch-protection), which only arm64 has;
+# Debian 12's knows neither the check nor the option.
+if ((!aarch64)) && grep -q -- nobranchprotection "$(command -v hardening-check)"; then
+  options+=(--nobranchprotection)
+fi
 report=$(hardening-check "${options[@]}" "$exe" 2>&1) || true
 echo "$report"
 while IFS= read -r line; do
   case $line in
+    *"(ignored)") ;; # a check that the options above turned off
     *"Control flow integrity: no"*)
       if start_files_unmarked; then
         echo "  (accepted: the C library start files that every program is linked with carry no IBT/SHSTK mark)"

@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bmp.h"
@@ -64,12 +65,14 @@ std::string stem(const char* file) {
 }
 
 // Every picture is drawn once and kept for all the checks.
-const Canvas& drawn(const std::string& file) {
+// Takes the name as a plain pointer, not a std::string: a reference returned
+// from a call that builds a temporary argument looks dangling to g++ 14.
+const Canvas& drawn(const char* file) {
   static std::map<std::string, Canvas> cache;
   auto it = cache.find(file);
   if (it != cache.end()) return it->second;
   for (const auto& entry : art::allPictures())
-    if (file == entry.file) return cache.emplace(file, entry.draw()).first->second;
+    if (std::string_view(file) == entry.file) return cache.emplace(file, entry.draw()).first->second;
   ADD_FAILURE() << file << " is not in the list of pictures";
   return cache.emplace(file, Canvas(1, 1)).first->second;
 }

@@ -78,14 +78,22 @@ start_wine_game() {
 # The X client area "X Y W H" of a window against the Win32 view of it: the
 # outer corner at the game's place, the client area at the Win32 frame's
 # offset from it, of the size given [and the outer size "W H" given].
+# A size "-" with an outer size given: the client area is what the frame
+# (AdjustWindowRectEx's) leaves of the outer size; Wine's title bar is as
+# high as its theme makes it (19 pixels with Windows' classic metrics, more
+# under Wine 10's default theme).
 check_place() {
   local win=$1 title=$2 left=$3 top=$4 width=$5 height=$6 x y cw ch line
   local ox oy ow oh wx wy ww wh fl ft fr fb
-  read -r x y cw ch < <(client_geometry "$win")
-  expect_eq "$cw $ch" "$width $height" "$title: client size on the X server"
   line=$(win32_window "$title")
   [[ -n "$line" ]] || fail "$title: no such window for Win32"
   read -r _ _ _ _ ox oy ow oh wx wy ww wh fl ft fr fb _ <<<"$line"
+  if [[ $width == - ]]; then
+    [[ -n "${7:-}" ]] || fail "check_place $title: a client size of - needs the outer size"
+    width=$((${7% *} - fl - fr)) height=$((${7#* } - ft - fb))
+  fi
+  read -r x y cw ch < <(client_geometry "$win")
+  expect_eq "$cw $ch" "$width $height" "$title: client size on the X server"
   expect_eq "$ox $oy" "$left $top" "$title: Win32 outer corner"
   expect_eq "$ww $wh" "$width $height" "$title: Win32 client size"
   expect_eq "$((wx - ox)) $((wy - oy)) $((ow - ww - fl)) $((oh - wh - ft))" "$fl $ft $fr $fb" \
@@ -159,8 +167,8 @@ expect_soon "$w" ">=" 100 "the lid's knob at 1000 ms (second frame)" count "$KNO
 click_client "$w" 110 155
 f=$(wait_window "Form6")
 # Its outer size is the form's, 357 × 291: the client area is what Windows'
-# frame leaves of it.
-check_place "$f" Form6 190 112 349 264 "357 291"
+# frame leaves of it (349 × 264 with the classic metrics).
+check_place "$f" Form6 190 112 - - "357 291"
 wmctrl -i -c "$f"
 wait_no_window "Form6"
 game_running || fail "closing the instructions window ended the program"
@@ -179,7 +187,7 @@ f=$(wait_window "Form6")
 wait_for 20 win32_outer_wider_than Form6 357 || fail "Form6 shown again not maximised: $(win32_window Form6)"
 wmctrl -i -r "$f" -b remove,maximized_vert,maximized_horz || fail "wmctrl could not restore $f"
 wait_for 20 win32_outer_is Form6 "190 112 357 291" || true
-check_place "$f" Form6 190 112 349 264 "357 291"
+check_place "$f" Form6 190 112 - - "357 291"
 wmctrl -i -c "$f"
 wait_no_window "Form6"
 

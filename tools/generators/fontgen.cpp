@@ -172,12 +172,14 @@ bool BuildFont(FT_Library lib, const std::string& dir, const FontRecipe& recipe,
       g.bearingX = slot->bitmap_left + left;
       g.bearingY = slot->bitmap_top - top;
       const int rowBytes = (g.width + 7) / 8;
-      for (int y = top; y <= bottom; ++y) {
-        std::vector<std::uint8_t> row(rowBytes, 0);
+      // Rows are written in place at the end of the bits (growing the vector
+      // once per glyph) rather than copied in from a row buffer.
+      out.bits.resize(out.bits.size() + static_cast<std::size_t>(rowBytes) * (bottom - top + 1), 0);
+      std::uint8_t* row = out.bits.data() + g.offset;
+      for (int y = top; y <= bottom; ++y, row += rowBytes) {
         for (int x = left; x <= right; ++x) {
           if (ink(x, y)) row[(x - left) / 8] |= static_cast<std::uint8_t>(0x80 >> ((x - left) % 8));
         }
-        out.bits.insert(out.bits.end(), row.begin(), row.end());
       }
     }
     out.glyphs.push_back(g);
