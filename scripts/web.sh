@@ -12,13 +12,13 @@
 #   scripts/web.sh bench         builds, then measures the page against its
 #                                budgets (bench/web)
 # The build tools (font rasterizer, picture embedder, icon writer) run natively
-# from build-tools (scripts/cross-tools.sh); the game itself is built in
+# from build/ (scripts/cross-tools.sh); the game itself is built in
 # build-web/wasm (the web preset of CMakePresets.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/build-web
-jobs=$(nproc)
+jobs=${PSOHONBA_JOBS:-$(nproc)}
 
 # Debian's emscripten runs its JavaScript tools with Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
@@ -37,7 +37,7 @@ build() {
   # The program's script, made smaller, beside the page.
   node hosts/web/minify.js "$out/wasm/hosts/web/psohonba.js" "$site/psohonba.js"
   cp hosts/web/index.html hosts/web/manifest.webmanifest "$out/wasm/hosts/web/psohonba.wasm" "$site/"
-  local bmp2png=$root/build-tools/psohonba-bmp2png
+  local bmp2png=$root/build/psohonba-bmp2png
   "$bmp2png" pictures/icon.bmp "$site/psohonba.png"
   # The home-screen icons: the 32-pixel icon enlarged pixel for pixel (6 and
   # 16 times), and a maskable one at 9 times (wholly within the circle that
