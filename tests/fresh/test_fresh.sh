@@ -21,7 +21,7 @@
 # (unshare): its mounts (proc, dev, sys, the X socket folder) and its
 # processes end with it, and it is ended by process id on every exit path.
 # Environment:
-#   PSOHONBA_FRESH_CACHE  folder that keeps today's minimal systems as
+#   PSOHONBA_FRESH_CACHE  folder that keeps this week's minimal systems as
 #                         tarballs and the downloaded packages between runs
 #                         (default ~/.cache/psohonba/fresh; "none": nothing
 #                         kept, every run bootstraps and downloads anew)
@@ -90,7 +90,8 @@ bootstrap() {
 }
 
 # fresh_system RELEASE NAME: a fresh minimal system in $WORK/NAME (the
-# cache's tarball of today when there is one), with this machine's
+# cache's tarball of this week when there is one: made anew each week, and
+# brought up to date by the installs in it), with this machine's
 # certificate authorities; sets ROOT, and APT_CACHE to the folder kept for
 # its downloaded packages (none without a cache).
 fresh_system() {
@@ -101,7 +102,7 @@ fresh_system() {
   if [[ -n "$CACHE" ]]; then
     APT_CACHE=$CACHE/apt-$rel
     mkdir -p "$APT_CACHE/partial"
-    tarball=$CACHE/$rel-minbase-$(date +%Y%m%d).tar
+    tarball=$CACHE/$rel-minbase-$(date +%G-week%V).tar
     if [[ ! -s "$tarball" ]]; then
       rm -f "$CACHE/$rel"-minbase-*.tar
       bootstrap "$rel" "$tarball.part.tar"
