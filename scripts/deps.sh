@@ -17,11 +17,9 @@
 #               Google Test's sources of scripts/arches.sh
 # Every script of scripts/ asks it for what it needs. Nothing is taken for
 # granted beyond what the smallest Debian 12 or 13 (mmdebstrap's minbase
-# variant) has, and git; where a package's name differs between the two, the
-# release the machine runs chooses (VERSION_CODENAME of /etc/os-release).
+# variant) has, and git; the packages below have the same names on both
+# (tests/fresh/test_fresh.sh tries the game's and the quick set's).
 set -euo pipefail
-
-release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 
 # The compiler, CMake and its build tool, then the game's libraries, fonts and
 # the picture decoder's header.
@@ -32,7 +30,8 @@ build_packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libxext-dev lib
 # its sources).
 quick_packages=(libgtest-dev python3 git)
 test_packages=("${quick_packages[@]}" xvfb openbox xdotool wmctrl imagemagick x11-utils x11-apps x11-xserver-utils dpkg-dev file lintian
-  desktop-file-utils appstream devscripts)
+  desktop-file-utils appstream devscripts mmdebstrap)
+# mmdebstrap makes the fresh test's minimal systems (tests/fresh/test_fresh.sh).
 # Taken without the packages they only recommend: devscripts (for
 # hardening-check) would bring some ninety more.
 lean_packages=(devscripts)

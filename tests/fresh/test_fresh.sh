@@ -14,7 +14,8 @@
 # missing from its lists fails here, as does a play.sh that asks for the
 # test framework.
 #   bash tests/fresh/test_fresh.sh BUILD/psohonba BUILD/tests/psohonba-xprobe
-# Runs as root (mounts, chroot) with the network to Debian's archive, from the
+# Runs as root (mounts, chroot; through sudo for a developer who has it
+# without a password) with the network to Debian's archive, from the
 # mirror this machine uses. The systems get this machine's certificate
 # authorities (its system store, and NODE_EXTRA_CA_CERTS) and nothing more
 # of it. Each command runs in a mount and process namespace of its own
@@ -28,6 +29,10 @@
 #   PSOHONBA_FRESH_PARTS  which parts run (default "bookworm trixie package")
 #   PSOHONBA_JOBS         the builds' jobs inside (default: the cores)
 set -euo pipefail
+if ((EUID != 0)); then
+  exec sudo -n --preserve-env=PSOHONBA_FRESH_CACHE,PSOHONBA_FRESH_PARTS,PSOHONBA_JOBS,NODE_EXTRA_CA_CERTS \
+    bash "$0" "$@"
+fi
 source "$(dirname "$0")/../e2e/lib.sh"
 
 SRC=$(cd "$(dirname "$0")/../.." && pwd)
@@ -41,7 +46,6 @@ export JOBS=${PSOHONBA_JOBS:-$(nproc)}
 ROOTS=()
 CHROOT_PID=""
 
-((EUID == 0)) || fail "runs as root: it makes systems, mounts and chroots"
 for tool in mmdebstrap unshare chroot git setpriv; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps.sh --test)"
 done
