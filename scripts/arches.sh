@@ -22,8 +22,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/build-arches
 native=${PSOHONBA_NATIVE_BUILD:-$root/build}
-jobs=$(nproc)
-((jobs > 2)) && jobs=2
+jobs=${PSOHONBA_JOBS:-$(nproc)}
 
 arches=("$@")
 ((${#arches[@]})) || arches=(arm64 s390x i386)
@@ -110,7 +109,7 @@ sysroot() {
 # The native build: the build tools, and the game and its X probe, which
 # the emulated game is compared with.
 native_build() {
-  [[ -f $native/CMakeCache.txt ]] || cmake --preset native -B "$native" >/dev/null
+  cmake --preset native -B "$native" -DBUILD_TESTING=ON >/dev/null
   cmake --build "$native" -j"$jobs" --target psohonba-fontgen psohonba-embed psohonba-bmp2png psohonba psohonba-xprobe
 }
 

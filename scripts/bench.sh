@@ -28,8 +28,8 @@ BASELINE_TITLE="Základ SDL"
 
 # --- Build ------------------------------------------------------------------
 bash scripts/deps.sh --bench
-cmake --preset native -B "$BUILD" >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target psohonba psohonba-bench-paint psohonba-tick-timing \
+cmake --preset native -B "$BUILD" -DBUILD_TESTING=ON >/dev/null
+cmake --build "$BUILD" -j"${PSOHONBA_JOBS:-$(nproc)}" --target psohonba psohonba-bench-paint psohonba-tick-timing \
   psohonba-baseline-sdl psohonba-click-latency psohonba-xprobe
 GAME=$BUILD/psohonba
 B=$BUILD/bench

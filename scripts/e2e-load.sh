@@ -16,8 +16,8 @@ runs=${1:-1}
 }
 
 bash scripts/deps.sh --test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --preset native -DBUILD_TESTING=ON >/dev/null
+cmake --build build -j"${PSOHONBA_JOBS:-$(nproc)}"
 
 busy=()
 tests=""

@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 duration=${1:-60}
 build=${PSOHONBA_FUZZ_BUILD:-build-fuzz}
-jobs=${PSOHONBA_JOBS:-2}
+jobs=${PSOHONBA_JOBS:-$(nproc)}
 
 bash scripts/deps.sh --fuzz
 # The fuzz preset of CMakePresets.json.

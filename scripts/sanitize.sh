@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${PSOHONBA_ASAN_BUILD:-build-asan}
-jobs=${PSOHONBA_JOBS:-2}
+jobs=${PSOHONBA_JOBS:-$(nproc)}
 
 bash scripts/deps.sh --test
 # The sanitize preset of CMakePresets.json.

@@ -39,15 +39,15 @@ done
 if $PHONE; then
   bash "$ROOT/scripts/web.sh"
   bash "$ROOT/scripts/deps.sh" --test-web
-  cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$ROOT/build" -j"$(nproc)" --target psohonba-render
+  (cd "$ROOT" && cmake --preset native -DBUILD_TESTING=ON >/dev/null)
+  cmake --build "$ROOT/build" -j"${PSOHONBA_JOBS:-$(nproc)}" --target psohonba-render
   mkdir -p "$OUT"
   exec node "$ROOT/tests/web/phone_screenshot.js" "$OUT/screenshot-phone.png"
 fi
 if [[ -z "$GAME" ]]; then
   bash "$ROOT/scripts/deps.sh" --test
-  cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$ROOT/build" -j"$(nproc)" --target psohonba psohonba-xprobe
+  (cd "$ROOT" && cmake --preset native -DBUILD_TESTING=ON >/dev/null)
+  cmake --build "$ROOT/build" -j"${PSOHONBA_JOBS:-$(nproc)}" --target psohonba psohonba-xprobe
   GAME="$ROOT/build/psohonba"
 fi
 XPROBE=${XPROBE:-$(dirname "$GAME")/tests/psohonba-xprobe}

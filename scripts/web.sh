@@ -15,7 +15,7 @@
 #   scripts/web.sh bench         builds, then measures the page against its
 #                                budgets (bench/web)
 # The build tools (font rasterizer, picture embedder, icon writer) run natively
-# from build-tools (scripts/cross-tools.sh), or from the native build folder
+# from build/ (scripts/cross-tools.sh), or from the native build folder
 # that PSOHONBA_NATIVE_TOOLS names; the game itself is built in
 # build-web/wasm (the web preset of CMakePresets.json). PSOHONBA_JOBS sets
 # the build's jobs.
@@ -33,7 +33,7 @@ build() {
   local tools=${PSOHONBA_NATIVE_TOOLS:-}
   if [[ -z $tools ]]; then
     bash scripts/cross-tools.sh
-    tools=$root/build-tools
+    tools=$root/build
   fi
   # Its own HTML output step is broken in this emscripten: it makes the
   # script and the WebAssembly, and the page is ours (hosts/web/index.html).

@@ -9,14 +9,13 @@
 #   scripts/windows.sh bench    builds, then measures it under Wine against its
 #                               budgets (bench/windows)
 # The build tools (font rasterizer, picture embedder) run natively from
-# build-tools (scripts/cross-tools.sh); the game is cross-built in
+# build/ (scripts/cross-tools.sh); the game is cross-built in
 # build-windows/exe (the windows preset of CMakePresets.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/build-windows
-jobs=$(nproc)
-((jobs > 2)) && jobs=2
+jobs=${PSOHONBA_JOBS:-$(nproc)}
 
 build() {
   bash scripts/deps.sh --windows
@@ -34,7 +33,7 @@ case "${1:-build}" in
     ;;
   bench)
     build
-    cmake --preset native -DPSOHONBA_WINDOWS_TESTS=ON >/dev/null
+    cmake --preset native -DBUILD_TESTING=ON -DPSOHONBA_WINDOWS_TESTS=ON >/dev/null
     cmake --build --preset native -j"$jobs" --target psohonba-xprobe
     exec bash bench/windows/bench.sh "$out" "$root/build"
     ;;

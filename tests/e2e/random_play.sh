@@ -9,7 +9,8 @@
 #   random_action                       one action; sets PLAYED to its name
 # RANDOM is seeded from PSOHONBA_SEED (else the shell's process id): SEED.
 if [[ -z "$game" ]]; then
-  (cd "$root" && cmake --preset native >/dev/null && cmake --build --preset native -j"${PSOHONBA_JOBS:-2}" \
+  (cd "$root" && cmake --preset native -DBUILD_TESTING=ON >/dev/null &&
+    cmake --build --preset native -j"${PSOHONBA_JOBS:-$(nproc)}" \
     --target psohonba psohonba-xprobe)
   game=$root/build/psohonba
 fi
