@@ -39,6 +39,12 @@ SRC=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=$(cd "$(dirname "$GAME")" && pwd)
 WELCOME="Vítejte ve frontě"
 CLIENT=(0 0 358 167)
+# The welcome window below its title "Psohonba" (rows 8 to 43): Debian 13's
+# FreeType (2.13) and its build of the DejaVu faces rasterize some glyphs of
+# the built-in fonts a pixel otherwise than Debian 12's, and 13 of the
+# title's pixels show it. A game built on 13 is compared with the one built
+# here below the title; the package built here is compared whole.
+BELOW_TITLE=(0 44 358 123)
 CACHE=${PSOHONBA_FRESH_CACHE:-$HOME/.cache/psohonba/fresh}
 [[ "$CACHE" == none ]] && CACHE=""
 PARTS=${PSOHONBA_FRESH_PARTS:-bookworm trixie package}
@@ -170,29 +176,45 @@ run_in_system() {
 }
 
 # The game built here: its welcome window's pot frames as hashes of the
-# client area, after each of five changes (the pot alternates between two
-# frames every second). Sets FRAMES to "A|B".
+# client area (and of the part below the title), after each of five changes
+# (the pot alternates between two frames every second). Sets FRAMES and
+# FRAMES_BELOW_TITLE to "A|B".
 native_frames() {
-  local w look=(hash "${CLIENT[@]}") lines frames
+  local w look=(hash "${CLIENT[@]}" --then hash "${BELOW_TITLE[@]}") lines
   start_game
   w=$(wait_window "$WELCOME")
-  for _ in 1 2 3 4 5; do look+=(--then wait-change "${CLIENT[@]}" 5000 --then hash "${CLIENT[@]}"); done
+  for _ in 1 2 3 4 5; do
+    look+=(--then wait-change "${CLIENT[@]}" 5000 --then hash "${CLIENT[@]}" --then hash "${BELOW_TITLE[@]}")
+  done
   lines=$("$XPROBE" --win "$w" "${look[@]}") || fail "the welcome window built here did not change five times: $lines"
-  frames=$(grep -E '^[0-9a-f]{16}$' <<<"$lines" | sort | uniq -d)
-  (($(wc -l <<<"$frames") == 2)) || fail "the welcome window built here showed no two pot frames in turn: $lines"
-  FRAMES=$(paste -sd '|' <<<"$frames")
+  lines=$(grep -E '^[0-9a-f]{16}$' <<<"$lines")
+  FRAMES=$(pot_frames "$(sed -n 'p;n' <<<"$lines")") || fail "the welcome window built here showed no two pot frames in turn: $lines"
+  FRAMES_BELOW_TITLE=$(pot_frames "$(sed -n 'n;p' <<<"$lines")") ||
+    fail "the welcome window built here showed no two pot frames below its title: $lines"
   "$XPROBE" delete "$w" >/dev/null
   wait_game_exit 10
   expect_eq "$GAME_RC" 0 "the exit code of the game built here"
-  step "the pot frames of the game built here: $FRAMES"
+  step "the pot frames of the game built here: $FRAMES (below the title: $FRAMES_BELOW_TITLE)"
 }
 
-# welcome_from_system WHAT LOG DEADLINE-S: the command in CHROOT_PID shows
-# the welcome window within DEADLINE-S seconds, both pot frames of the game
-# built here in it; a close request ends it with exit code 0. Sets SHOWN_S
-# to the seconds it took.
+# pot_frames HASHES: the two hashes that come back among HASHES, one a line,
+# as "A|B"; fails unless there are exactly two.
+pot_frames() {
+  local frames
+  frames=$(sort <<<"$1" | uniq -d)
+  (($(wc -l <<<"$frames") == 2)) || return 1
+  paste -sd '|' <<<"$frames"
+}
+
+# welcome_from_system WHAT LOG DEADLINE-S [below-title]: the command in
+# CHROOT_PID shows the welcome window within DEADLINE-S seconds, both pot
+# frames of the game built here in it (in its part below the title with
+# below-title); a close request ends it with exit code 0. Sets SHOWN_S to
+# the seconds it took.
 welcome_from_system() {
   local what=$1 log=$2 deadline=$((SECONDS + $3)) t0=$SECONDS w="" h first other rc=0
+  local rect=("${CLIENT[@]}") frames=$FRAMES
+  if [[ ${4:-} == below-title ]]; then rect=("${BELOW_TITLE[@]}") frames=$FRAMES_BELOW_TITLE; fi
   while :; do
     w=$("$XPROBE" window "$WELCOME" 3000 2>/dev/null) && break
     w=""
@@ -208,14 +230,14 @@ welcome_from_system() {
     }
   done
   SHOWN_S=$((SECONDS - t0))
-  h=$("$XPROBE" --win "$w" until == "$FRAMES" 30000 hash "${CLIENT[@]}") || {
+  h=$("$XPROBE" --win "$w" until == "$frames" 30000 hash "${rect[@]}") || {
     shot "$WORK/$what.png" 2>/dev/null || true
     fail "$what: the welcome window never showed a pot frame of the game built here (last $h; screen: $WORK/$what.png)"
   }
   first=$h
-  other=${FRAMES/$first/}
+  other=${frames/$first/}
   other=${other//|/}
-  h=$("$XPROBE" --win "$w" until == "$other" 5000 hash "${CLIENT[@]}") ||
+  h=$("$XPROBE" --win "$w" until == "$other" 5000 hash "${rect[@]}") ||
     fail "$what: the welcome window showed frame $first, never the other frame of the game built here (last $h)"
   step "$what: the welcome window after $SHOWN_S s, both pot frames as the game built here shows them"
   "$XPROBE" delete "$w" >/dev/null
@@ -245,7 +267,11 @@ newcomer() {
   log=$WORK/$rel-play.log
   step "$rel: cd psohonba && scripts/play.sh"
   in_system "$ROOT" "$log" "cd /root/psohonba && scripts/play.sh"
-  welcome_from_system "$rel-play" "$log" 1800
+  if [[ $rel == trixie ]]; then
+    welcome_from_system "$rel-play" "$log" 1800 below-title
+  else
+    welcome_from_system "$rel-play" "$log" 1800
+  fi
   step "$rel: from the clone to the welcome window in $SHOWN_S s"
   if [[ $rel == trixie ]]; then
     log=$WORK/$rel-quick.log
