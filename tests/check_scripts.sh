@@ -34,9 +34,17 @@ done <<<"$listing"
 
 # The command lines of a page's code blocks.
 check_commands() {
-  local page=$1 in_block=0 prev_blank=1 n=0 line words w i cmd mode
+  local page=$1 in_block=0 prev_blank=1 n=0 line words w i cmd mode in_fence=0
   while IFS= read -r line; do
     n=$((n + 1))
+    # A fenced block shows a file of another kind (a server's configuration),
+    # not commands to type.
+    if [[ "$line" == '```'* ]]; then
+      in_fence=$((!in_fence))
+      prev_blank=0 in_block=0
+      continue
+    fi
+    ((in_fence)) && continue
     if [[ -z "${line// /}" ]]; then
       prev_blank=1
       continue
