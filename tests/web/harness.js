@@ -7,6 +7,7 @@
 
 const fs = require('node:fs');
 const http = require('node:http');
+const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -319,5 +320,17 @@ async function clickClient(page, caption, x, y, options = {}) {
   await page.mouse.click(w.client.left + (x + 0.5) * unit, w.client.top + (y + 0.5) * unit, options);
 }
 
-module.exports = { launch, launchFirefox, serve, until, track, watchErrors, windows, windowNamed, canvasPixels, parsePpm, parsePng, clickClient,
+// A free port on 127.0.0.1.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.on('error', reject);
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+module.exports = { freePort, launch, launchFirefox, serve, until, track, watchErrors, windows, windowNamed, canvasPixels, parsePpm, parsePng, clickClient,
   CHROMIUM, FIREFOX };

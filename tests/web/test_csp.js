@@ -16,7 +16,6 @@ const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
-const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
@@ -164,20 +163,8 @@ for (const [engine, open] of [['Chromium', chromiumPage], ['Firefox', firefoxPag
     await refused(page, 'the single file');
   }));
 
-// A free port on 127.0.0.1.
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const s = net.createServer();
-    s.on('error', reject);
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resolve(port));
-    });
-  });
-}
-
 test('scripts/web.sh serve (hosts/web/serve.py) sends the policy with every file, and each file\'s type', async () => {
-  const port = await freePort();
+  const port = await harness.freePort();
   const server = spawn('python3', [path.join(ROOT, 'hosts/web/serve.py'), game.SITE, String(port)],
     { stdio: 'ignore', detached: true });
   const end = harness.track(server.pid);

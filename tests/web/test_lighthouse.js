@@ -10,7 +10,6 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const net = require('node:net');
 const harness = require('./harness.js');
 const game = require('./game.js');
 
@@ -31,17 +30,6 @@ const MIN_PERFORMANCE = process.env.PSOHONBA_LIGHTHOUSE_PERFORMANCE ? Number(pro
 // would change how the game looks. That audit may fail for those captions
 // alone: any other text under 12 pixels fails the test.
 const CAPTIONS_ONLY = 'font-size';
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const s = net.createServer();
-    s.on('error', reject);
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resolve(port));
-    });
-  });
-}
 
 // The audits of a category that count towards its score and did not pass:
 // "id (title): score", with what Lighthouse found in each.
@@ -90,7 +78,7 @@ test('Lighthouse, phone preset: accessibility, best practices and SEO audits all
   async (t) => {
     const { default: lighthouse } = await import('lighthouse');
     const server = await harness.serve(game.SITE, { gzip: true, headers: { 'Content-Security-Policy': POLICY } });
-    const port = await freePort();
+    const port = await harness.freePort();
     const chrome = await harness.launch({ extraArgs: [`--remote-debugging-port=${port}`] });
     try {
       const result = await lighthouse(server.url, {

@@ -9,10 +9,9 @@
 
 const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
-const { until, track } = require('./harness.js');
+const { until, track, freePort } = require('./harness.js');
 
 const DRIVER = process.env.PSOHONBA_WEBKITDRIVER || '/usr/bin/WebKitWebDriver';
 function miniBrowser() {
@@ -39,17 +38,6 @@ function startProcess(cmd, args, env) {
   const child = spawn(cmd, args, { env, detached: true, stdio: 'ignore' });
   child.on('error', () => {});
   return { kill: track(child.pid) };
-}
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const s = net.createServer();
-    s.on('error', reject);
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resolve(port));
-    });
-  });
 }
 
 // An Xvfb of its own (a free display number, found by Xvfb itself) with
