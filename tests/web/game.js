@@ -140,5 +140,15 @@ function siteAndBrowsers(optionsFor, { launch = harness.launch, inject = '' } = 
   return site;
 }
 
-module.exports = { siteAndBrowser, siteAndBrowsers, BUILD, SITE, SINGLE, RENDER, WELCOME, BOARD, INSTRUCTIONS, DO_TOHO, KONEC, NAVOD, BOARD_KONEC,
+// The instructions' nine lines as the window holds them, trailing blanks
+// included.
+const INSTRUCTION_LINES = [
+  'Jste novým zaměstnancem školní jídelny', 'a tak musíte nachytat nějaké suroviny ',
+  'na vepřovou kýtu. Pejsky chytáte stiskem ', 'myši u jednotlivých nešťastníků. Nesmíte  ',
+  'je nechat utéci, chytat příliš u stěny (to byste ', 'se zamotali) a ani chytat za nějakou vidi-',
+  'telnou bariérou - v těchto případech vám ', 'ubude šance - pokud jich vyplácáte 11,',
+  'máte smůlu. Za 8 úlovků vítězíte.',
+];
+
+module.exports = { INSTRUCTION_LINES, siteAndBrowser, siteAndBrowsers, BUILD, SITE, SINGLE, RENDER, WELCOME, BOARD, INSTRUCTIONS, DO_TOHO, KONEC, NAVOD, BOARD_KONEC,
   ZNOVU, RUNNER_AT, LANE3_RUNNER_AT_150, RUNNER_BOX, DO_TOHO_BOX, reference, assertSamePixels, samePixels, openGame, advance, windowShown, instructionsAt, hex };

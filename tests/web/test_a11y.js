@@ -74,13 +74,8 @@ const WELCOME = [
 ];
 // The welcome window behind another: the focus is in the active window.
 const UNFOCUSED_WELCOME = WELCOME.map((l) => l.replace(' focused', ''));
-const INSTRUCTION_LINES = [
-  'Jste novým zaměstnancem školní jídelny', 'a tak musíte nachytat nějaké suroviny',
-  'na vepřovou kýtu. Pejsky chytáte stiskem', 'myši u jednotlivých nešťastníků. Nesmíte',
-  'je nechat utéci, chytat příliš u stěny (to byste', 'se zamotali) a ani chytat za nějakou vidi-',
-  'telnou bariérou - v těchto případech vám', 'ubude šance - pokud jich vyplácáte 11,',
-  'máte smůlu. Za 8 úlovků vítězíte.',
-];
+// Chromium's tree leaves out a text's trailing blanks.
+const INSTRUCTION_LINES = game.INSTRUCTION_LINES.map((l) => l.trimEnd());
 const board = (message, chances, focus = 'Konec') => [
   'dialog "Obtížnost 1"',
   '  image "Park se psy"',

@@ -44,13 +44,6 @@ async function roles(page) {
 const WELCOME = ['dialog "Vítejte ve frontě"', 'generic "Psohonba"', 'generic "Připravte si žaludky"',
   'generic "Začínáme!!!!"', 'generic "Verze 1.1"', 'button "DO TOHO!" focused', 'button "Konec"', 'button "Návod"'];
 const UNFOCUSED_WELCOME = WELCOME.map((l) => l.replace(' focused', ''));
-const INSTRUCTION_LINES = [
-  'Jste novým zaměstnancem školní jídelny', 'a tak musíte nachytat nějaké suroviny ',
-  'na vepřovou kýtu. Pejsky chytáte stiskem ', 'myši u jednotlivých nešťastníků. Nesmíte  ',
-  'je nechat utéci, chytat příliš u stěny (to byste ', 'se zamotali) a ani chytat za nějakou vidi-',
-  'telnou bariérou - v těchto případech vám ', 'ubude šance - pokud jich vyplácáte 11,',
-  'máte smůlu. Za 8 úlovků vítězíte.',
-];
 const board = (message, chances) => [
   'dialog "Obtížnost 1"', 'image "Park se psy"', `generic "${message}" live=polite`,
   ...(chances ? [`generic "${chances}" live=polite`] : []), 'button "Konec" focused', 'button "Znovu"',
@@ -59,7 +52,7 @@ const TREES = {
   welcome: WELCOME,
   instructions: [...UNFOCUSED_WELCOME, 'dialog "Form6" focused',
     'button "Minimalizovat"', 'button "Maximalizovat"', 'button "Zavřít"', 'group "Jak na to?"',
-    ...INSTRUCTION_LINES.map((l) => `generic "${l}"`)],
+    ...game.INSTRUCTION_LINES.map((l) => `generic "${l}"`)],
   board: [...UNFOCUSED_WELCOME, ...board('', 'Šance: 10')],
   won: [...UNFOCUSED_WELCOME, ...board(a11y.WIN_MESSAGE, 'Šance: 8')],
   lost: [...UNFOCUSED_WELCOME, ...board(a11y.LOSS_MESSAGE, null)],
